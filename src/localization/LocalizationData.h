@@ -98,10 +98,10 @@ class LocalizationData {
     // What a label holds when it shows no text of the table.
     static constexpr TextID kNoText = static_cast<TextID>(-1);
 
-    // The text `textID` in language `langID`. Never fails: a language outside the table (a
-    // damaged language setting) answers the English text, and a text id outside the table
-    // answers the empty string with a warning in the log. The reference lives for the whole
-    // process.
+    // The text `textID` in language `langID`; the reference lives for the whole process. Never
+    // fails: a language outside the table (a damaged language setting) answers the English
+    // text, a negative id (`kNoText`) answers the empty string, and an id past the table answers
+    // the empty string with a warning in the log.
     static const std::string& GetText(LangID langID, TextID textID);
 
     // The identifier's own name ("TEXT_OKEY"), for logs and developer tools; "" outside the
