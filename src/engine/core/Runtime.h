@@ -1,0 +1,158 @@
+// The runtime: owns the game objects, the frame clock, the random generator, the routines,
+// the templates, the scene list and the engine modules (physics, rendering, input, audio...),
+// and runs one frame at a time. Tests build one, assemble a scene and call Frame(dt).
+//
+// Sections: modules · objects · templates · scenes · the frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/FrameClock.h"
+
+namespace engine {
+
+class Runtime;
+
+// An engine service that joins the frame loop. The runtime creates it on first use and
+// destroys it after every object is gone. Hooks run in ascending `Order()`.
+class RuntimeModule {
+public:
+    virtual ~RuntimeModule() = default;
+    virtual int Order() const { return 0; }
+    // Before Start, once per frame: input gathers its events here.
+    virtual void BeginFrame(Runtime&) {}
+    // After every component's FixedUpdate, once per fixed step: physics steps and delivers.
+    virtual void FixedStep(Runtime&) {}
+    // After LateUpdate: tweens and animation controllers.
+    virtual void LateFrame(Runtime&) {}
+    // After LateFrame: drawing.
+    virtual void Render(Runtime&) {}
+    // A game object is about to be destroyed (its components still exist).
+    virtual void ObjectDestroyed(Runtime&, GameObject&) {}
+};
+
+// A template: builds an object's components and children from configuration. "Cloning"
+// runs it on a fresh object; Awake of everything it added runs when it returns.
+using Prefab = std::function<void(GameObject& root)>;
+// Assembles a scene: creates its objects. Runs at the end of the frame of the load request.
+using SceneBuilder = std::function<void(Runtime&)>;
+
+class Runtime {
+public:
+    explicit Runtime(std::uint32_t seed = 0x4d6f7573u);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    FrameClock& Clock() { return m_clock; }
+    const FrameClock& Clock() const { return m_clock; }
+    Random& Rand() { return m_random; }
+    RoutineScheduler& Routines() { return m_routines; }
+
+    // --- Modules ----------------------------------------------------------------------------
+    // The module of type T, created on first use.
+    template <typename T>
+    T& Module() {
+        auto it = m_modules.find(std::type_index(typeid(T)));
+        if (it != m_modules.end()) return static_cast<T&>(*it->second);
+        auto m = std::make_unique<T>(*this);
+        T& ref = *m;
+        AddModule(std::type_index(typeid(T)), std::move(m));
+        return ref;
+    }
+    template <typename T>
+    T* FindModule() const {
+        auto it = m_modules.find(std::type_index(typeid(T)));
+        return it == m_modules.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // --- Objects ----------------------------------------------------------------------------
+    // A new live object (active, at the parent's origin). Components added to it wake at once.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Clones a template at `position` (world) under `parent`.
+    GameObject& Instantiate(const Prefab& prefab, Vec3 position = {}, GameObject* parent = nullptr,
+                            std::string name = "");
+    // Clones a registered template; asserts that it exists (a scene-assembly mistake).
+    GameObject& Instantiate(const std::string& prefabName, Vec3 position = {},
+                            GameObject* parent = nullptr);
+    // Destroys the object with its children at the end of this frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // The root object and its children survive scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* Find(const std::string& name) const;
+    std::vector<GameObject*> FindWithTag(const std::string& tag) const;
+    // Every live object in creation order (also inactive ones).
+    std::vector<GameObject*> Objects() const;
+    template <typename T>
+    T* FindComponent() const {
+        for (auto& o : m_objects)
+            if (!o->m_destroyRequested)
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    // --- Templates --------------------------------------------------------------------------
+    void RegisterPrefab(const std::string& name, Prefab prefab);
+    bool HasPrefab(const std::string& name) const;
+    const Prefab* FindPrefab(const std::string& name) const;
+
+    // --- Scenes -----------------------------------------------------------------------------
+    void RegisterScene(int index, SceneBuilder builder);
+    // Replaces the scene at the end of this frame: objects that do not survive loads are
+    // destroyed, then the scene is built.
+    void LoadScene(int index);
+    // Builds a scene at once (start-up, tests).
+    void LoadSceneNow(int index);
+    int ActiveScene() const { return m_activeScene; }
+    bool IsSceneLoadPending() const { return m_pendingScene >= 0; }
+
+    // --- The frame --------------------------------------------------------------------------
+    // Runs one frame that took `realSeconds` of real time.
+    void Frame(float realSeconds);
+    // Runs `frames` frames of exactly `realSeconds` each.
+    void RunFrames(int frames, float realSeconds);
+    // Asked by the game to end the program (the app's loop reads it).
+    void Quit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+
+    // Internal: the component registry that keeps the creation order of components.
+    void RegisterComponent(Component& c);
+
+private:
+    void AddModule(std::type_index type, std::unique_ptr<RuntimeModule> m);
+    void RunStarts();
+    void RunFixedSteps();
+    template <typename Fn>
+    void ForEachLiveComponent(Fn fn);
+    void DestroyPending();
+    void DestroyNow(GameObject& o);
+    void DestroyComponentNow(Component& c);
+
+    FrameClock m_clock;
+    Random m_random;
+    RoutineScheduler m_routines{m_clock};
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_components;  // creation order; nulls removed at frame end
+    std::unordered_map<std::type_index, std::unique_ptr<RuntimeModule>> m_modules;
+    std::vector<RuntimeModule*> m_moduleOrder;
+    std::map<std::string, Prefab> m_prefabs;
+    std::map<int, SceneBuilder> m_scenes;
+    std::vector<GameObject*> m_pendingDestroy;
+    std::vector<Component*> m_pendingComponentDestroy;
+    int m_activeScene = -1;
+    int m_pendingScene = -1;
+    bool m_quitRequested = false;
+};
+
+}  // namespace engine

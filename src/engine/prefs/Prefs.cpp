@@ -1,0 +1,475 @@
+// Sections: file layout and durability - small SQLite helpers - opening, checking, moving a
+// damaged file aside - reads - writes - default locations.
+#include "engine/prefs/Prefs.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+// File layout, version 1 (kept in PRAGMA user_version): one row per key. `kind` says which of
+// the three value columns holds the value (0 int_value, 1 real_value, 2 text_value); the
+// other two are NULL. Any other layout in the file is treated as damage and moved aside.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kTable = "prefs";
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)), "
+    "int_value INTEGER, "
+    "real_value REAL, "
+    "text_value TEXT)";
+struct Column {
+    const char* name;
+    const char* type;
+    int pk;
+};
+constexpr Column kColumns[] = {{"key", "TEXT", 1},
+                               {"kind", "INTEGER", 0},
+                               {"int_value", "INTEGER", 0},
+                               {"real_value", "REAL", 0},
+                               {"text_value", "TEXT", 0}};
+
+// Durability. Every write runs as its own transaction and is committed to the write-ahead log
+// before Set/Delete returns. With journal_mode=WAL and synchronous=NORMAL a commit is written
+// to the log file with write(2) but not fsync'ed; the log is synced only at checkpoints.
+// - The process being killed (SIGKILL, Android's low-memory killer, a crash) loses nothing:
+//   the committed frames are already in the operating system's file cache and the next open
+//   replays them from the log.
+// - Power loss or an OS crash can lose the last few commits, never the integrity of the file:
+//   the store comes back as it was at an earlier commit.
+// FULL would also cover power loss, at the price of an fsync per write; a setting toggle or a
+// level-completion save (seven writes) would then stall the frame on slow phone storage. The
+// game can afford to lose the last moments before a power cut, not frame hitches, so NORMAL.
+constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
+
+// Files SQLite keeps beside the database; they belong to it and move with it.
+constexpr const char* kSideFiles[] = {"-wal", "-journal", "-shm"};
+
+// Errors that say the bytes of the file are not a usable database (as opposed to a file we may
+// not read, a full disk or a lock held by someone else).
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    std::string s = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        s += "; is another copy of the game running?";
+    }
+    return s;
+}
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : m_rc(sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr)) {}
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int PrepareResult() const { return m_rc; }
+    sqlite3_stmt* Get() const { return m_stmt; }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return m_rc == SQLITE_OK ? sqlite3_step(m_stmt) : m_rc; }
+    std::string Text(int column) const {
+        const unsigned char* t = sqlite3_column_text(m_stmt, column);
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)))
+                 : std::string();
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_rc;
+};
+
+// Runs a statement that answers at most one row and returns its first column as text.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    Statement s(db, sql);
+    int rc = s.Step();
+    if (rc == SQLITE_ROW) {
+        out = s.Text(0);
+        return SQLITE_OK;
+    }
+    out.clear();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+std::string UtcTimestamp() {
+    using namespace std::chrono;
+    auto now = floor<seconds>(system_clock::now());
+    auto day = floor<days>(now);
+    year_month_day ymd{day};
+    hh_mm_ss hms{now - day};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                  static_cast<int>(hms.seconds().count()));
+    return buf;
+}
+
+bool Exists(const std::string& p) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+// Renames the damaged file (and the journal files beside it) to a name that is not taken yet.
+// Answers the new name, or "" with `error` set when the file could not be moved.
+std::string MoveAside(const std::string& path, std::string& error) {
+    std::string base = path + ".damaged-" + UtcTimestamp();
+    std::string target;
+    for (int n = 1; n < 1000 && target.empty(); ++n) {
+        std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        bool taken = Exists(candidate);
+        for (const char* side : kSideFiles) taken = taken || Exists(candidate + side);
+        if (!taken) target = candidate;
+    }
+    if (target.empty()) {
+        error = "every name for the moved-aside copy is taken";
+        return "";
+    }
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return "";
+    }
+    for (const char* side : kSideFiles) {
+        if (!Exists(path + side)) continue;
+        std::filesystem::rename(path + side, target + side, ec);
+        if (ec) {
+            Log::Warning("Could not move \"" + path + side + "\" beside \"" + target +
+                         "\": " + ec.message());
+        }
+    }
+    return target;
+}
+
+int ClampToInt(sqlite3_int64 v) {
+    return static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// ---- Opening -----------------------------------------------------------------------------
+
+std::unique_ptr<Prefs> Prefs::OpenInMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
+
+std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
+    std::unique_ptr<Prefs> prefs(new Prefs());
+    const char* inMemory = "; settings of this session are kept in memory only and will be lost.";
+    if (path.empty()) {
+        Log::Error(std::string("No file given for the settings store") + inMemory);
+        return prefs;
+    }
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (ec) {
+        Log::Error("Cannot create the folder \"" + parent.string() + "\" for the settings (" +
+                   ec.message() + ")" + inMemory);
+        return prefs;
+    }
+
+    prefs->m_path = path;
+    std::string reason;
+    OpenResult result = prefs->OpenFile(reason);
+    if (result == OpenResult::Damaged) {
+        prefs->CloseFile();
+        std::string moveError;
+        std::string movedTo = MoveAside(path, moveError);
+        if (movedTo.empty()) {
+            Log::Error("Settings file \"" + path + "\" is damaged (" + reason +
+                       ") and could not be moved aside (" + moveError + "); it is left as it is" +
+                       inMemory);
+            prefs->m_path.clear();
+            return prefs;
+        }
+        Log::Error("Settings file \"" + path + "\" is damaged (" + reason + "); moved it to \"" +
+                   movedTo + "\" and started with default settings.");
+        result = prefs->OpenFile(reason);
+    }
+    if (result != OpenResult::Ok) {
+        prefs->CloseFile();
+        prefs->m_path.clear();
+        Log::Error("Cannot use settings file \"" + path + "\" (" + reason + ")" + inMemory);
+    }
+    return prefs;
+}
+
+Prefs::OpenResult Prefs::OpenFile(std::string& reason) {
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        reason = ErrorText(m_db, rc);
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    // While the file is only being examined nothing may write to it, not even the checkpoint
+    // that closing a WAL database does: a file found damaged is moved aside byte for byte.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Another process that holds the file gets a moment to let go (a copy of the game exiting).
+    sqlite3_busy_timeout(m_db, 1000);
+    // The values live in this process's memory, so a second writer would silently undo our
+    // writes: hold the file exclusively. This also keeps the WAL index in heap memory, with no
+    // shared-memory file (which not every phone file system supports).
+    Exec(m_db, "PRAGMA locking_mode=EXCLUSIVE");
+
+    OpenResult result = CheckAndLoad(reason);
+    if (result != OpenResult::Ok) return result;
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenResult::Ok;
+}
+
+Prefs::OpenResult Prefs::CheckAndLoad(std::string& reason) {
+    auto failed = [&](int rc) {
+        reason = ErrorText(m_db, rc);
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+    };
+
+    // A store is a few pages; checking them all costs nothing and finds a truncated or
+    // overwritten file now rather than at some later write.
+    std::string text;
+    if (int rc = QueryText(m_db, "PRAGMA quick_check", text); rc != SQLITE_OK) return failed(rc);
+    if (text != "ok") {
+        reason = "integrity check: " + text;
+        return OpenResult::Damaged;
+    }
+    if (int rc = QueryText(m_db, "PRAGMA user_version", text); rc != SQLITE_OK) return failed(rc);
+    int version = std::atoi(text.c_str());
+    if (int rc = QueryText(m_db,
+                           "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'",
+                           text);
+        rc != SQLITE_OK) {
+        return failed(rc);
+    }
+    bool fresh = version == 0 && text == "0";
+
+    if (!fresh) {
+        if (version != kSchemaVersion) {
+            reason = "unknown layout version " + std::to_string(version);
+            return OpenResult::Damaged;
+        }
+        Statement info(m_db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
+        size_t n = 0;
+        bool same = true;
+        int rc;
+        while ((rc = info.Step()) == SQLITE_ROW) {
+            same = same && n < std::size(kColumns) && info.Text(0) == kColumns[n].name &&
+                   info.Text(1) == kColumns[n].type &&
+                   sqlite3_column_int(info.Get(), 2) == kColumns[n].pk;
+            ++n;
+        }
+        if (rc != SQLITE_DONE) return failed(rc);
+        if (!same || n != std::size(kColumns)) {
+            reason = std::string("the table \"") + kTable + "\" is missing or has unknown columns";
+            return OpenResult::Damaged;
+        }
+
+        Statement rows(m_db, "SELECT key, kind, int_value, real_value, text_value FROM prefs");
+        int unknownKinds = 0;
+        while ((rc = rows.Step()) == SQLITE_ROW) {
+            sqlite3_stmt* s = rows.Get();
+            std::string key = rows.Text(0);
+            switch (sqlite3_column_int(s, 1)) {
+                case 0: m_values[key] = ClampToInt(sqlite3_column_int64(s, 2)); break;
+                case 1:
+                    // SQLite keeps a NaN as NULL; give it back as the NaN that was written.
+                    m_values[key] = sqlite3_column_type(s, 3) == SQLITE_NULL
+                                        ? std::numeric_limits<float>::quiet_NaN()
+                                        : static_cast<float>(sqlite3_column_double(s, 3));
+                    break;
+                case 2: m_values[key] = rows.Text(4); break;
+                default: ++unknownKinds; break;
+            }
+        }
+        if (rc != SQLITE_DONE) return failed(rc);
+        if (unknownKinds > 0) {
+            Log::Warning("Settings file \"" + m_path + "\" holds " + std::to_string(unknownKinds) +
+                         " value(s) of an unknown kind; they are ignored and left in the file.");
+        }
+    }
+
+    if (QueryText(m_db, "PRAGMA journal_mode=WAL", text) != SQLITE_OK || text != "wal") {
+        // Still safe, only slower: every commit then goes through a rollback journal.
+        Log::Warning("Settings file \"" + m_path + "\" cannot use a write-ahead log (mode " +
+                     text + ").");
+    }
+    Exec(m_db, kSynchronous);
+    if (fresh && !CreateSchema(reason)) return OpenResult::Unusable;
+    // Take the exclusive lock now rather than at the first write, so that a second copy of the
+    // game finds the file busy when it opens it, not when it first saves.
+    if (int rc = Exec(m_db, "BEGIN EXCLUSIVE"); rc != SQLITE_OK) return failed(rc);
+    if (int rc = Exec(m_db, "COMMIT"); rc != SQLITE_OK) return failed(rc);
+    if (!PrepareStatements(reason)) return OpenResult::Unusable;
+    return OpenResult::Ok;
+}
+
+bool Prefs::CreateSchema(std::string& reason) {
+    std::string sql = std::string("BEGIN; ") + kCreateTable + "; PRAGMA user_version=" +
+                      std::to_string(kSchemaVersion) + "; COMMIT;";
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        reason = std::string("cannot create the table: ") + (error ? error : "unknown error");
+        sqlite3_free(error);
+        Exec(m_db, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool Prefs::PrepareStatements(std::string& reason) {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&m_upsert,
+         "INSERT OR REPLACE INTO prefs (key, kind, int_value, real_value, text_value) "
+         "VALUES (?1, ?2, ?3, ?4, ?5)"},
+        {&m_delete, "DELETE FROM prefs WHERE key = ?1"},
+        {&m_deleteAll, "DELETE FROM prefs"},
+    };
+    for (auto [stmt, sql] : statements) {
+        if (sqlite3_prepare_v2(m_db, sql, -1, stmt, nullptr) != SQLITE_OK) {
+            reason = sqlite3_errmsg(m_db);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Prefs::CloseFile() {
+    for (sqlite3_stmt** stmt : {&m_upsert, &m_delete, &m_deleteAll}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (m_db) sqlite3_close_v2(m_db);  // the handle is also set when sqlite3_open_v2 failed
+    m_db = nullptr;
+    m_values.clear();
+}
+
+Prefs::~Prefs() {
+    for (sqlite3_stmt* stmt : {m_upsert, m_delete, m_deleteAll}) sqlite3_finalize(stmt);
+    if (m_db) sqlite3_close_v2(m_db);
+}
+
+// ---- Reads --------------------------------------------------------------------------------
+
+int Prefs::GetInt(const std::string& key, int defaultValue) const {
+    auto it = m_values.find(key);
+    const int* v = it == m_values.end() ? nullptr : std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) const {
+    auto it = m_values.find(key);
+    const float* v = it == m_values.end() ? nullptr : std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = m_values.find(key);
+    const std::string* v = it == m_values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+bool Prefs::HasKey(const std::string& key) const { return m_values.contains(key); }
+
+std::optional<Prefs::Kind> Prefs::KindOf(const std::string& key) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return std::nullopt;
+    return static_cast<Kind>(it->second.index());  // Value's alternatives follow Kind's order
+}
+
+std::vector<std::string> Prefs::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(m_values.size());
+    for (const auto& entry : m_values) keys.push_back(entry.first);
+    return keys;
+}
+
+// ---- Writes -------------------------------------------------------------------------------
+
+void Prefs::SetInt(const std::string& key, int value) { Store(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) { Store(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) { Store(key, value); }
+
+void Prefs::Store(const std::string& key, Value value) {
+    m_values.insert_or_assign(key, value);
+    if (!m_db) return;
+    sqlite3_stmt* s = m_upsert;
+    // Keys and texts come from outside (the settings editor): they are only ever bound.
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, static_cast<int>(value.index()));
+    if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(s, 3, *i);
+    if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(s, 4, *f);
+    if (const std::string* t = std::get_if<std::string>(&value)) {
+        sqlite3_bind_text(s, 5, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+    }
+    CommitStatement(s, "save", key);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+    m_values.erase(key);
+    if (!m_db) return;
+    sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    CommitStatement(m_delete, "delete", key);
+}
+
+void Prefs::DeleteAll() {
+    m_values.clear();
+    if (!m_db) return;
+    CommitStatement(m_deleteAll, "delete", "every setting");
+}
+
+void Prefs::CommitStatement(sqlite3_stmt* stmt, const char* what, const std::string& key) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) {
+        if (m_writeFailing) Log::Info("Settings file \"" + m_path + "\" accepts writes again.");
+        m_writeFailing = false;
+        return;
+    }
+    if (m_writeFailing) return;
+    m_writeFailing = true;
+    Log::Error(std::string("Could not ") + what + " \"" + key + "\" in settings file \"" + m_path +
+               "\" (" + ErrorText(m_db, rc) +
+               "); values are kept for this session. Further failures are not logged until a "
+               "write succeeds.");
+}
+
+// ---- Default locations --------------------------------------------------------------------
+
+std::string Prefs::DefaultPath() {
+    if (char* dir = SDL_GetPrefPath("mousetrail", "mousetrail")) {
+        std::string path = std::string(dir) + "settings.db";
+        SDL_free(dir);
+        return path;
+    }
+    const char* home = std::getenv("HOME");
+    std::string dir = std::string(home ? home : ".") + "/.local/share/mousetrail/";
+    Log::Warning(std::string("SDL could not name a folder for the settings (") + SDL_GetError() +
+                 "); using \"" + dir + "\".");
+    return dir + "settings.db";
+}
+
+std::string Prefs::PathInDirectory(const std::string& dir) {
+    return (std::filesystem::path(dir) / "settings.db").string();
+}
+
+}  // namespace engine

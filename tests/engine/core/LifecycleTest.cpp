@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Records every hook it receives, tagged with its id.
+class Probe : public Component {
+public:
+    std::string id = "p";
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+    void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+
+// Sees its sibling during Awake: the template build is complete when hooks run.
+class SiblingReader : public Component {
+public:
+    bool sawProbe = false;
+    void Awake() override { sawProbe = GetComponent<Probe>() != nullptr; }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    testing_support::Headless h;
+};
+
+TEST_F(LifecycleTest, CreationHooksRunAtOnceAndStartBeforeFirstUpdate) {
+    GameObject& o = h.rt.CreateObject("o");
+    o.AddComponent<Probe>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    g_calls.clear();
+    h.rt.Frame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update",
+                                                 "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, TemplateBuildWakesComponentsOnlyWhenComplete) {
+    Prefab prefab = [](GameObject& root) {
+        auto& reader = root.AddComponent<SiblingReader>();
+        EXPECT_FALSE(reader.sawProbe);
+        root.AddComponent<Probe>([](Probe& p) { p.id = "configured"; });
+        root.GetRuntime().CreateObject("child", &root).AddComponent<Probe>(
+            [](Probe& p) { p.id = "child"; });
+        EXPECT_TRUE(g_calls.empty()) << "no hook may run inside the build";
+    };
+    GameObject& o = h.rt.Instantiate(prefab, {1.f, 2.f, 0.f});
+    EXPECT_TRUE(o.GetComponent<SiblingReader>()->sawProbe);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"configured.Awake", "configured.OnEnable",
+                                                 "child.Awake", "child.OnEnable"}));
+    EXPECT_EQ(o.transform.Position(), Vec3(1.f, 2.f, 0.f));
+}
+
+TEST_F(LifecycleTest, DestructionTakesEffectAtEndOfFrameChildrenFirst) {
+    GameObject& parent = h.rt.CreateObject("parent");
+    parent.AddComponent<Probe>([](Probe& p) { p.id = "parent"; });
+    GameObject& child = h.rt.CreateObject("child", &parent);
+    child.AddComponent<Probe>([](Probe& p) { p.id = "child"; });
+    Ref<GameObject> parentRef(parent), childRef(child);
+    h.rt.Frame(0.01f);
+    g_calls.clear();
+
+    h.rt.Destroy(parent);
+    EXPECT_TRUE(parentRef.Alive()) << "still there until the frame ends";
+    EXPECT_TRUE(g_calls.empty());
+    h.rt.Frame(0.01f);
+    // Marked objects get no more frame calls; children are destroyed before their parent.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy",
+                                                 "parent.OnDisable", "parent.OnDestroy"}));
+    EXPECT_FALSE(parentRef.Alive());
+    EXPECT_FALSE(childRef.Alive());
+    EXPECT_EQ(h.rt.Find("parent"), nullptr);
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndSkipsFrames) {
+    GameObject& o = h.rt.CreateObject("o");
+    o.SetActive(false);
+    o.AddComponent<Probe>();
+    h.rt.Frame(0.02f);
+    EXPECT_TRUE(g_calls.empty());
+    o.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    g_calls.clear();
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "p.OnEnable"}));
+}
+
+class Ticker : public Component {
+public:
+    int ticks = 0;
+    Routine Count() {
+        for (;;) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }
+    void Start() override { StartRoutine(Count()); }
+};
+
+TEST_F(LifecycleTest, DeactivationStopsRoutinesForGood) {
+    GameObject& parent = h.rt.CreateObject("parent");
+    GameObject& child = h.rt.CreateObject("child", &parent);
+    Ticker& t = child.AddComponent<Ticker>();
+    h.Run(3);
+    int before = t.ticks;
+    EXPECT_GT(before, 0);
+    parent.SetActive(false);  // a parent's deactivation reaches the child
+    h.Run(3);
+    parent.SetActive(true);
+    h.Run(3);
+    EXPECT_EQ(t.ticks, before) << "a stopped routine never resumes";
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndDestroysTheRest) {
+    int builds = 0;
+    h.rt.RegisterScene(1, [&](Runtime& rt) {
+        ++builds;
+        rt.CreateObject("scenery").AddComponent<Probe>([](Probe& p) { p.id = "scenery"; });
+    });
+    h.rt.LoadSceneNow(1);
+    GameObject& keeper = h.rt.CreateObject("keeper");
+    h.rt.CreateObject("keeperChild", &keeper);
+    h.rt.DontDestroyOnLoad(keeper);
+    Ref<GameObject> oldScenery(h.rt.Find("scenery"));
+
+    h.rt.LoadScene(1);
+    EXPECT_EQ(builds, 1) << "the load waits for the end of the frame";
+    h.Run(1);
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(oldScenery.Alive());
+    EXPECT_NE(h.rt.Find("scenery"), nullptr);
+    EXPECT_NE(h.rt.Find("keeper"), nullptr);
+    EXPECT_NE(h.rt.Find("keeperChild"), nullptr);
+    EXPECT_EQ(h.rt.ActiveScene(), 1);
+}
+
+TEST_F(LifecycleTest, HandlesToComponentsAnswerGoneAfterDestruction) {
+    GameObject& o = h.rt.CreateObject("o");
+    Probe& p = o.AddComponent<Probe>();
+    Ref<Probe> ref(p);
+    Ref<Component> base = ref;
+    h.rt.Destroy(p);
+    h.Run(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(base);
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    EXPECT_TRUE(Ref<GameObject>(o).Alive()) << "the object keeps living without it";
+}
+
+TEST_F(LifecycleTest, ComponentsCreatedDuringUpdateStartNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            runtime().CreateObject("late").AddComponent<Probe>([](Probe& p) { p.id = "late"; });
+        }
+    };
+    h.rt.CreateObject("s").AddComponent<Spawner>();
+    h.Run(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    g_calls.clear();
+    h.rt.Frame(0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST(TransformTest, ChildFollowsParentAndReparentingKeepsWorldPlace) {
+    testing_support::Headless h;
+    GameObject& parent = h.rt.CreateObject("parent");
+    parent.transform.SetPosition({10.f, 0.f, 0.f});
+    parent.transform.SetLocalScale({2.f, 2.f});
+    GameObject& child = h.rt.CreateObject("child", &parent);
+    child.transform.SetLocalPosition({1.f, 1.f, 0.f});
+    EXPECT_EQ(child.transform.Position(), Vec3(12.f, 2.f, 0.f));
+    auto v = child.transform.Version();
+    parent.transform.SetPosition({0.f, 0.f, 0.f});
+    EXPECT_GT(child.transform.Version(), v) << "moving a parent moves the child";
+    child.SetParent(nullptr);
+    EXPECT_EQ(child.transform.Position(), Vec3(2.f, 2.f, 0.f));
+}
+
+}  // namespace
