@@ -6,21 +6,27 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
+#include <vector>
 
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
 
-// File layout, version 1 (kept in PRAGMA user_version): one row per key. `kind` says which of
-// the three value columns holds the value (0 int_value, 1 real_value, 2 text_value); the
-// other two are NULL. Any other layout in the file is treated as damage and moved aside.
+// File layout, version 1 (kept in PRAGMA user_version): one row per key. `kind` says which
+// value columns are set: 0 int_value; 1 real_value, with the float's bit pattern in int_value
+// (SQLite's REAL turns -0 into 0 and NaN into NULL; the bits give back exactly what was
+// written, the REAL keeps the file readable in any SQLite tool); 2 text_value. Unused columns
+// are NULL. Any other layout in the file is treated as damage and moved aside.
 constexpr int kSchemaVersion = 1;
 constexpr const char* kTable = "prefs";
 constexpr const char* kCreateTable =
@@ -74,8 +80,9 @@ std::string ErrorText(sqlite3* db, int rc) {
 
 // A prepared statement that finalizes itself.
 class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : m_rc(sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr)) {}
+  public:
+    Statement(sqlite3* db, const char* sql)
+        : m_rc(sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr)) {}
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -91,7 +98,7 @@ public:
                  : std::string();
     }
 
-private:
+  private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc;
 };
@@ -108,7 +115,9 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 std::string UtcTimestamp() {
     using namespace std::chrono;
@@ -129,9 +138,19 @@ bool Exists(const std::string& p) {
     return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
 }
 
+// Which of the side files exist now.
+std::vector<bool> SideFilesPresent(const std::string& path) {
+    std::vector<bool> present;
+    for (const char* side : kSideFiles) present.push_back(Exists(path + side));
+    return present;
+}
+
 // Renames the damaged file (and the journal files beside it) to a name that is not taken yet.
+// `sideFilesBefore` says which side files were there before the store looked at the file: an
+// empty one that appeared since is the store's own leftover and is removed instead.
 // Answers the new name, or "" with `error` set when the file could not be moved.
-std::string MoveAside(const std::string& path, std::string& error) {
+std::string MoveAside(const std::string& path, const std::vector<bool>& sideFilesBefore,
+                      std::string& error) {
     std::string base = path + ".damaged-" + UtcTimestamp();
     std::string target;
     for (int n = 1; n < 1000 && target.empty(); ++n) {
@@ -150,11 +169,16 @@ std::string MoveAside(const std::string& path, std::string& error) {
         error = ec.message();
         return "";
     }
-    for (const char* side : kSideFiles) {
-        if (!Exists(path + side)) continue;
-        std::filesystem::rename(path + side, target + side, ec);
+    for (size_t i = 0; i < std::size(kSideFiles); ++i) {
+        std::string side = path + kSideFiles[i];
+        if (!Exists(side)) continue;
+        if (!sideFilesBefore[i] && std::filesystem::file_size(side, ec) == 0 && !ec) {
+            std::filesystem::remove(side, ec);
+            continue;
+        }
+        std::filesystem::rename(side, target + kSideFiles[i], ec);
         if (ec) {
-            Log::Warning("Could not move \"" + path + side + "\" beside \"" + target +
+            Log::Warning("Could not move \"" + side + "\" beside \"" + target +
                          "\": " + ec.message());
         }
     }
@@ -170,7 +194,9 @@ int ClampToInt(sqlite3_int64 v) {
 
 // ---- Opening -----------------------------------------------------------------------------
 
-std::unique_ptr<Prefs> Prefs::OpenInMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
+std::unique_ptr<Prefs> Prefs::OpenInMemory() {
+    return std::unique_ptr<Prefs>(new Prefs());
+}
 
 std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
     std::unique_ptr<Prefs> prefs(new Prefs());
@@ -189,12 +215,14 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
     }
 
     prefs->m_path = path;
+    std::vector<bool> sideFilesBefore = SideFilesPresent(path);
     std::string reason;
-    OpenResult result = prefs->OpenFile(reason);
+    OpenResult result = prefs->OpenFile(reason, true);
     if (result == OpenResult::Damaged) {
-        prefs->CloseFile();
+        prefs->CloseConnection();
+        prefs->m_values.clear();
         std::string moveError;
-        std::string movedTo = MoveAside(path, moveError);
+        std::string movedTo = MoveAside(path, sideFilesBefore, moveError);
         if (movedTo.empty()) {
             Log::Error("Settings file \"" + path + "\" is damaged (" + reason +
                        ") and could not be moved aside (" + moveError + "); it is left as it is" +
@@ -204,19 +232,20 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
         }
         Log::Error("Settings file \"" + path + "\" is damaged (" + reason + "); moved it to \"" +
                    movedTo + "\" and started with default settings.");
-        result = prefs->OpenFile(reason);
+        result = prefs->OpenFile(reason, true);
     }
     if (result != OpenResult::Ok) {
-        prefs->CloseFile();
+        prefs->CloseConnection();
+        prefs->m_values.clear();
         prefs->m_path.clear();
         Log::Error("Cannot use settings file \"" + path + "\" (" + reason + ")" + inMemory);
     }
     return prefs;
 }
 
-Prefs::OpenResult Prefs::OpenFile(std::string& reason) {
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+Prefs::OpenResult Prefs::OpenFile(std::string& reason, bool loadValues) {
+    int rc =
+        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrorText(m_db, rc);
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
@@ -232,13 +261,13 @@ Prefs::OpenResult Prefs::OpenFile(std::string& reason) {
     // shared-memory file (which not every phone file system supports).
     Exec(m_db, "PRAGMA locking_mode=EXCLUSIVE");
 
-    OpenResult result = CheckAndLoad(reason);
+    OpenResult result = CheckAndLoad(reason, loadValues);
     if (result != OpenResult::Ok) return result;
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::Ok;
 }
 
-Prefs::OpenResult Prefs::CheckAndLoad(std::string& reason) {
+Prefs::OpenResult Prefs::CheckAndLoad(std::string& reason, bool loadValues) {
     auto failed = [&](int rc) {
         reason = ErrorText(m_db, rc);
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
@@ -254,9 +283,8 @@ Prefs::OpenResult Prefs::CheckAndLoad(std::string& reason) {
     }
     if (int rc = QueryText(m_db, "PRAGMA user_version", text); rc != SQLITE_OK) return failed(rc);
     int version = std::atoi(text.c_str());
-    if (int rc = QueryText(m_db,
-                           "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'",
-                           text);
+    if (int rc = QueryText(
+            m_db, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", text);
         rc != SQLITE_OK) {
         return failed(rc);
     }
@@ -285,22 +313,28 @@ Prefs::OpenResult Prefs::CheckAndLoad(std::string& reason) {
 
         Statement rows(m_db, "SELECT key, kind, int_value, real_value, text_value FROM prefs");
         int unknownKinds = 0;
-        while ((rc = rows.Step()) == SQLITE_ROW) {
+        while (loadValues && (rc = rows.Step()) == SQLITE_ROW) {
             sqlite3_stmt* s = rows.Get();
             std::string key = rows.Text(0);
             switch (sqlite3_column_int(s, 1)) {
-                case 0: m_values[key] = ClampToInt(sqlite3_column_int64(s, 2)); break;
+                case 0:
+                    m_values[key] = ClampToInt(sqlite3_column_int64(s, 2));
+                    break;
                 case 1:
-                    // SQLite keeps a NaN as NULL; give it back as the NaN that was written.
-                    m_values[key] = sqlite3_column_type(s, 3) == SQLITE_NULL
-                                        ? std::numeric_limits<float>::quiet_NaN()
+                    m_values[key] = sqlite3_column_type(s, 2) == SQLITE_INTEGER
+                                        ? std::bit_cast<float>(static_cast<std::uint32_t>(
+                                              sqlite3_column_int64(s, 2)))
                                         : static_cast<float>(sqlite3_column_double(s, 3));
                     break;
-                case 2: m_values[key] = rows.Text(4); break;
-                default: ++unknownKinds; break;
+                case 2:
+                    m_values[key] = rows.Text(4);
+                    break;
+                default:
+                    ++unknownKinds;
+                    break;
             }
         }
-        if (rc != SQLITE_DONE) return failed(rc);
+        if (loadValues && rc != SQLITE_DONE) return failed(rc);
         if (unknownKinds > 0) {
             Log::Warning("Settings file \"" + m_path + "\" holds " + std::to_string(unknownKinds) +
                          " value(s) of an unknown kind; they are ignored and left in the file.");
@@ -309,8 +343,8 @@ Prefs::OpenResult Prefs::CheckAndLoad(std::string& reason) {
 
     if (QueryText(m_db, "PRAGMA journal_mode=WAL", text) != SQLITE_OK || text != "wal") {
         // Still safe, only slower: every commit then goes through a rollback journal.
-        Log::Warning("Settings file \"" + m_path + "\" cannot use a write-ahead log (mode " +
-                     text + ").");
+        Log::Warning("Settings file \"" + m_path + "\" cannot use a write-ahead log (mode " + text +
+                     ").");
     }
     Exec(m_db, kSynchronous);
     if (fresh && !CreateSchema(reason)) return OpenResult::Unusable;
@@ -323,8 +357,8 @@ Prefs::OpenResult Prefs::CheckAndLoad(std::string& reason) {
 }
 
 bool Prefs::CreateSchema(std::string& reason) {
-    std::string sql = std::string("BEGIN; ") + kCreateTable + "; PRAGMA user_version=" +
-                      std::to_string(kSchemaVersion) + "; COMMIT;";
+    std::string sql = std::string("BEGIN; ") + kCreateTable +
+                      "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
     char* error = nullptr;
     if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         reason = std::string("cannot create the table: ") + (error ? error : "unknown error");
@@ -352,19 +386,18 @@ bool Prefs::PrepareStatements(std::string& reason) {
     return true;
 }
 
-void Prefs::CloseFile() {
+void Prefs::CloseConnection() {
     for (sqlite3_stmt** stmt : {&m_upsert, &m_delete, &m_deleteAll}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
     if (m_db) sqlite3_close_v2(m_db);  // the handle is also set when sqlite3_open_v2 failed
     m_db = nullptr;
-    m_values.clear();
 }
 
 Prefs::~Prefs() {
-    for (sqlite3_stmt* stmt : {m_upsert, m_delete, m_deleteAll}) sqlite3_finalize(stmt);
-    if (m_db) sqlite3_close_v2(m_db);
+    if (!m_pending.empty() || m_pendingDeleteAll) Flush();  // a last try for refused writes
+    CloseConnection();
 }
 
 // ---- Reads --------------------------------------------------------------------------------
@@ -387,7 +420,9 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
     return v ? *v : defaultValue;
 }
 
-bool Prefs::HasKey(const std::string& key) const { return m_values.contains(key); }
+bool Prefs::HasKey(const std::string& key) const {
+    return m_values.contains(key);
+}
 
 std::optional<Prefs::Kind> Prefs::KindOf(const std::string& key) const {
     auto it = m_values.find(key);
@@ -404,53 +439,111 @@ std::vector<std::string> Prefs::Keys() const {
 
 // ---- Writes -------------------------------------------------------------------------------
 
-void Prefs::SetInt(const std::string& key, int value) { Store(key, value); }
-void Prefs::SetFloat(const std::string& key, float value) { Store(key, value); }
-void Prefs::SetString(const std::string& key, const std::string& value) { Store(key, value); }
+void Prefs::SetInt(const std::string& key, int value) {
+    Store(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Store(key, value);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Store(key, value);
+}
 
 void Prefs::Store(const std::string& key, Value value) {
-    m_values.insert_or_assign(key, value);
-    if (!m_db) return;
-    sqlite3_stmt* s = m_upsert;
-    // Keys and texts come from outside (the settings editor): they are only ever bound.
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, static_cast<int>(value.index()));
-    if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(s, 3, *i);
-    if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(s, 4, *f);
-    if (const std::string* t = std::get_if<std::string>(&value)) {
-        sqlite3_bind_text(s, 5, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
-    }
-    CommitStatement(s, "save", key);
+    m_values.insert_or_assign(key, std::move(value));
+    m_pending.insert(key);
+    Flush();
 }
 
 void Prefs::DeleteKey(const std::string& key) {
     m_values.erase(key);
-    if (!m_db) return;
-    sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    CommitStatement(m_delete, "delete", key);
+    m_pending.insert(key);
+    Flush();
 }
 
 void Prefs::DeleteAll() {
     m_values.clear();
-    if (!m_db) return;
-    CommitStatement(m_deleteAll, "delete", "every setting");
+    m_pending.clear();
+    m_pendingDeleteAll = true;
+    Flush();
 }
 
-void Prefs::CommitStatement(sqlite3_stmt* stmt, const char* what, const std::string& key) {
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) {
-        if (m_writeFailing) Log::Info("Settings file \"" + m_path + "\" accepts writes again.");
-        m_writeFailing = false;
+void Prefs::Flush() {
+    if (m_path.empty()) {  // a store in memory keeps nothing to write
+        m_pending.clear();
+        m_pendingDeleteAll = false;
         return;
     }
-    if (m_writeFailing) return;
+    std::string reason;
+    // After a failed write the connection was dropped: SQLite may keep it in an error state
+    // even once the disk has room again, while a fresh connection recovers the log cleanly.
+    if (!m_db && OpenFile(reason, false) != OpenResult::Ok) {
+        CloseConnection();
+        ReportWriteFailure(reason);
+        return;
+    }
+    if (WritePending(reason) != SQLITE_OK) {
+        ReportWriteFailure(reason);
+        CloseConnection();
+        return;
+    }
+    m_pending.clear();
+    m_pendingDeleteAll = false;
+    if (m_writeFailing && !m_recoveryLogged) {
+        m_recoveryLogged = true;
+        Log::Info("Settings file \"" + m_path + "\" accepts writes again.");
+    }
+    m_writeFailing = false;
+}
+
+int Prefs::WritePending(std::string& error) {
+    auto step = [](sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    // Normally one change is pending; writes refused earlier are caught up in one transaction.
+    const bool batch = m_pending.size() + (m_pendingDeleteAll ? 1 : 0) > 1;
+    int rc = batch ? Exec(m_db, "BEGIN IMMEDIATE") : SQLITE_OK;
+    if (rc == SQLITE_OK && m_pendingDeleteAll) rc = step(m_deleteAll);
+    for (auto key = m_pending.begin(); rc == SQLITE_OK && key != m_pending.end(); ++key) {
+        // Keys and texts come from outside (the settings editor): they are only ever bound.
+        auto it = m_values.find(*key);
+        sqlite3_stmt* s = it == m_values.end() ? m_delete : m_upsert;
+        sqlite3_bind_text(s, 1, key->data(), static_cast<int>(key->size()), SQLITE_TRANSIENT);
+        if (it != m_values.end()) {
+            const Value& value = it->second;
+            sqlite3_bind_int(s, 2, static_cast<int>(value.index()));
+            if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(s, 3, *i);
+            if (const float* f = std::get_if<float>(&value)) {
+                sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(*f));
+                sqlite3_bind_double(s, 4, *f);
+            }
+            if (const std::string* t = std::get_if<std::string>(&value)) {
+                sqlite3_bind_text(s, 5, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+            }
+        }
+        rc = step(s);
+    }
+    if (batch) {
+        if (rc == SQLITE_OK) rc = Exec(m_db, "COMMIT");
+    }
+    if (rc != SQLITE_OK) {
+        error = ErrorText(m_db, rc);
+        if (batch) Exec(m_db, "ROLLBACK");
+    }
+    return rc;
+}
+
+void Prefs::ReportWriteFailure(const std::string& reason) {
     m_writeFailing = true;
-    Log::Error(std::string("Could not ") + what + " \"" + key + "\" in settings file \"" + m_path +
-               "\" (" + ErrorText(m_db, rc) +
-               "); values are kept for this session. Further failures are not logged until a "
-               "write succeeds.");
+    // A full disk tends to flap between refusing and accepting: one line says it all.
+    if (m_failureLogged) return;
+    m_failureLogged = true;
+    Log::Error("Could not save settings to \"" + m_path + "\" (" + reason +
+               "); values are kept for this session and saved with the next change that the "
+               "file accepts. Further failures of this session are not logged.");
 }
 
 // ---- Default locations --------------------------------------------------------------------

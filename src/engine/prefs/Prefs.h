@@ -7,13 +7,14 @@
 //
 // Failures from outside never reach the caller: a damaged file is moved aside and replaced by
 // an empty store, an unusable location leaves the store working in memory only, and a write
-// that the file refuses keeps its value in memory. Each of these is logged once.
+// that the file refuses keeps its value in memory and is saved again with the next write that
+// the file accepts (or when the store closes). Each of these is logged once.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,7 +25,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class Prefs {
-public:
+  public:
     enum class Kind { Int, Float, String };
 
     // Opens or creates the store at `path`, creating its parent folders. A file that is not a
@@ -68,30 +69,39 @@ public:
     // The file of the store; "" for a store in memory.
     const std::string& Path() const { return m_path; }
     // False when writes only reach memory and will be gone when the game ends.
-    bool IsPersistent() const { return m_db != nullptr; }
+    bool IsPersistent() const { return !m_path.empty(); }
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
 
     Prefs() = default;
     // Result of trying to use the file at m_path.
     enum class OpenResult { Ok, Damaged, Unusable };
-    OpenResult OpenFile(std::string& reason);
-    OpenResult CheckAndLoad(std::string& reason);
+    OpenResult OpenFile(std::string& reason, bool loadValues);
+    OpenResult CheckAndLoad(std::string& reason, bool loadValues);
     bool CreateSchema(std::string& reason);
     bool PrepareStatements(std::string& reason);
-    void CloseFile();
+    void CloseConnection();
 
     void Store(const std::string& key, Value value);
-    void CommitStatement(sqlite3_stmt* stmt, const char* what, const std::string& key);
+    // Writes the pending changes; on failure keeps them pending for the next change.
+    void Flush();
+    int WritePending(std::string& error);
+    void ReportWriteFailure(const std::string& reason);
 
-    std::string m_path;
+    std::string m_path;  // "" when the store lives in memory only
     std::map<std::string, Value, std::less<>> m_values;
-    sqlite3* m_db = nullptr;
+    sqlite3* m_db = nullptr;  // null in memory, and after a failed write until the next one
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
-    bool m_writeFailing = false;  // the failure of the current run of failing writes is logged
+    // Changes not yet in the file: normally only the one being written; more while the file
+    // refuses writes (disk full), to be caught up by the next write that succeeds.
+    std::set<std::string, std::less<>> m_pending;
+    bool m_pendingDeleteAll = false;
+    bool m_writeFailing = false;  // the last write failed
+    bool m_failureLogged = false;
+    bool m_recoveryLogged = false;
 };
 
 }  // namespace engine

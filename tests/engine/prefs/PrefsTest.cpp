@@ -1,6 +1,4 @@
 // Values, kinds, deletion and persistence of the settings store.
-#include "engine/prefs/Prefs.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +7,7 @@
 #include <limits>
 
 #include "PrefsTestSupport.h"
+#include "engine/prefs/Prefs.h"
 
 using engine::Prefs;
 using prefs_test::LogRecorder;
@@ -53,7 +52,7 @@ void ExpectSamples(const Prefs& p) {
 }
 
 class PrefsFileTest : public ::testing::Test {
-protected:
+  protected:
     ScratchDir m_scratch;
     std::string m_path = m_scratch.File("settings.db");
 };
