@@ -1,0 +1,124 @@
+// The one facade over the settings store for the game's settings, the saved run and the
+// on-screen arrow-button layout. Every operation is class-wide and reads or writes the store at
+// once; nothing is cached, so a value changed elsewhere (the stored-settings editor) is seen at
+// the next read.
+//
+// Encodings, fixed because saved settings and runs must stay readable: a bool is the int 1 or
+// 0 and reads as true exactly when the stored int is 1; an enumeration is its int value, read
+// back without range checks (callers cast: LocalizationData::LangID, InGameMenu::ControlMode,
+// ArrowButton::Direction).
+//
+// Sections: store - settings - saved run - arrow-button layout.
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Prefs;
+}
+class GameplayStats;
+
+class GameStorage {
+  public:
+    GameStorage() = default;  // holds nothing: every operation is class-wide
+
+    // ---- Store
+    // The store every operation acts on; not owned, and must outlive its use (the app sets it
+    // at start and clears it before closing the store; tests set their own). With none set,
+    // reads answer their defaults and writes are dropped, and the first such use logs an error.
+    static void UseStore(engine::Prefs* store);
+    // The store in use, or null; for the diagnostic tools that read the store directly.
+    static engine::Prefs* Store();
+
+    // ---- Settings
+    // Interface language, a LocalizationData::LangID value; 0 (English) when never set.
+    static void SetLanguage(int lang);
+    static int GetLanguage();
+    // The chosen avatar's id; 1 when never set.
+    static void SetAvatar(int id);
+    static int GetAvatar();
+    // Music and sound effects; on until first switched off.
+    static void SetIsEnableMusic(bool on);
+    static bool IsEnableMusic();
+    static void SetIsEnableSound(bool on);
+    static bool IsEnableSound();
+    // Heroic difficulty becomes available for good; only erasing the whole store locks it again.
+    static void UnlockHeroicMode();
+    static bool IsUnlockHeroicMode();
+    // The hero's auto-run; on until first switched off.
+    static void SetIsAutoRun(bool on);
+    static bool GetIsAutoRun();
+    // How the hero is steered, an InGameMenu::ControlMode value; 0 (Buttons) when never set.
+    static void SetControlMode(int mode);
+    static int GetControlMode();
+
+    // ---- Saved run
+    // Stores the difficulty of the run about to be loaded, and nothing else (new-run reset).
+    static void SetDifficulty(bool isHeroic);
+    // Saves every figure of the run (at each level completion and after a revive).
+    static void SaveGameplayStats(const GameplayStats& stats);
+    // Refills `stats` in place from the saved run; missing figures read 0. The difficulty goes
+    // through its setter (the lives restart at its start lives, subscribers are told), then
+    // the saved lives are put back and subscribers are told again: they see two values.
+    static void LoadGameplayStats(GameplayStats& stats);
+    // Forgets the saved run; settings, the Heroic unlock and the button layout stay.
+    static void ClearGameplayStats();
+
+    // ---- Arrow-button layout (dir is an ArrowButton::Direction: Left 0, Right 1, Up 2, Down 3)
+    // Whether a layout was stored; answered from the Left button's x alone.
+    static bool DidStoreArrowBtnPos();
+    // The stored anchored position of that button; a missing coordinate reads 0, and a
+    // direction outside the four reads (0, 0).
+    static engine::Vec2 GetArrowBtnPos(int dir);
+    // Stores x, then y; a direction outside the four stores nothing.
+    static void SetArrowBtnPos(int dir, engine::Vec2 pos);
+
+  private:
+    static constexpr const char* KEY_LANGUAGE = "KEY_LANGUAGE";
+    static constexpr const char* KEY_AVATAR = "KEY_AVATAR";
+    static constexpr const char* KEY_IS_AUTO_RUN = "KEY_IS_AUTO_RUN";
+    static constexpr const char* KEY_IS_UNLOCKED_HEROIC = "KEY_IS_UNLOCKED_HEROIC";
+    static constexpr const char* KEY_CONTROL_MODE = "KEY_CONTROL_MODE";
+    static constexpr const char* KEY_ENABLE_MUSIC = "KEY_ENABLE_MUSIC";
+    static constexpr const char* KEY_ENABLE_SOUND = "KEY_ENABLE_SOUND";
+    static constexpr const char* KEY_COMPLETED_LEVELS = "KEY_COMPLETED_LEVELS";
+    static constexpr const char* KEY_PLAYED_TIME_IN_SECS = "KEY_PLAYED_TIME_IN_SECS";
+    static constexpr const char* KEY_LEFT_LIVES = "KEY_LEFT_LIVES";
+    static constexpr const char* KEY_COLLECTED_POWERUPS = "KEY_COLLECTED_POWERUPS";
+    static constexpr const char* KEY_KILLED_GHOSTS = "KEY_KILLED_GHOSTS";
+    static constexpr const char* KEY_BEING_REVIVED = "KEY_BEING_REVIVED";
+    static constexpr const char* KEY_IS_HEROIC_MODE = "KEY_IS_HEROIC_MODE";
+    static constexpr const char* KEY_LEFT_ARROW_XPOS = "KEY_LEFT_ARROW_XPOS";
+    static constexpr const char* KEY_LEFT_ARROW_YPOS = "KEY_LEFT_ARROW_YPOS";
+    static constexpr const char* KEY_RIGHT_ARROW_XPOS = "KEY_RIGHT_ARROW_XPOS";
+    static constexpr const char* KEY_RIGHT_ARROW_YPOS = "KEY_RIGHT_ARROW_YPOS";
+    static constexpr const char* KEY_UP_ARROW_XPOS = "KEY_UP_ARROW_XPOS";
+    static constexpr const char* KEY_UP_ARROW_YPOS = "KEY_UP_ARROW_YPOS";
+    static constexpr const char* KEY_DOWN_ARROW_XPOS = "KEY_DOWN_ARROW_XPOS";
+    static constexpr const char* KEY_DOWN_ARROW_YPOS = "KEY_DOWN_ARROW_YPOS";
+
+    // The x and y keys of each ArrowButton::Direction, in the enumeration's order.
+    struct ArrowKeys {
+        const char* x;
+        const char* y;
+    };
+    static constexpr ArrowKeys kArrowKeys[] = {
+        {KEY_LEFT_ARROW_XPOS, KEY_LEFT_ARROW_YPOS},
+        {KEY_RIGHT_ARROW_XPOS, KEY_RIGHT_ARROW_YPOS},
+        {KEY_UP_ARROW_XPOS, KEY_UP_ARROW_YPOS},
+        {KEY_DOWN_ARROW_XPOS, KEY_DOWN_ARROW_YPOS},
+    };
+
+    static int ReadInt(const char* key, int defaultValue);
+    static float ReadFloat(const char* key);
+    static bool ReadBool(const char* key, bool defaultValue);
+    static void WriteInt(const char* key, int value);
+    static void WriteFloat(const char* key, float value);
+    static void WriteBool(const char* key, bool value);
+    static void Delete(const char* key);
+    // The store, or null after logging (once) that none is set.
+    static engine::Prefs* Current();
+
+    static engine::Prefs* s_store;
+    static bool s_missingStoreLogged;
+};
