@@ -1,0 +1,28 @@
+// The program's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    std::string dataDir;          // "" = the platform's settings folder
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::optional<std::uint32_t> seed;
+    bool testConfig = false;      // the test configurations replace the normal ones
+    bool headless = false;        // render off-screen: no window
+    bool noRender = false;        // draw nothing at all
+    int frames = 0;               // stop after this many frames (0 = run until quit)
+    bool autoplay = false;        // a bot plays through the input registry
+    std::string screenshot;       // PNG of the last rendered frame, written at exit
+    bool help = false;
+    bool version = false;
+
+    // Parses argv[1..]; answers the error message (naming the argument) on bad input.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
+                                            std::string& error);
+    static const char* Usage();
+};
