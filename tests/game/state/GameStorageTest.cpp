@@ -1,0 +1,250 @@
+// The stored keys and encodings are what saved settings and runs are read back by: these
+// tests look at the raw store under the facade.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "game/state/DontDestroyObject.h"
+#include "game/state/GameConfigs.h"
+#include "game/state/GameController.h"
+#include "game/state/GameStorage.h"
+#include "game/state/GameplayStats.h"
+#include "support/Harness.h"
+
+using engine::Prefs;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kNormalLives = 4;
+constexpr int kHeroicLives = 2;
+
+class GameStorageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_prefs = Prefs::OpenInMemory();
+        GameStorage::UseStore(m_prefs.get());
+        DontDestroyObject::ResetForTests();
+    }
+    void TearDown() override { GameStorage::UseStore(nullptr); }
+
+    // A controller with a Normal and a Heroic difficulty of different start lives, so that
+    // the lives a load announces tell which difficulty was in force.
+    GameplayStats& MakeControllerStats() {
+        auto difficulty = [](int lives) {
+            auto d = std::make_shared<DifficultyConfig>();
+            d->initialLives = lives;
+            return d;
+        };
+        engine::GameObject& o = m_headless.rt.CreateObject("GameController");
+        GameController& gc = o.AddComponent<GameController>([&](GameController& c) {
+            c.m_gameplayConfig = std::make_shared<GameplayConfig>();
+            c.m_difficultyConfigNormal = difficulty(kNormalLives);
+            c.m_difficultyConfigHeroic = difficulty(kHeroicLives);
+        });
+        GameplayStats& stats = gc._GameplayStats();
+        stats.OnLeftLivesChangedEvt.Add([this](int v) { m_announcedLives.push_back(v); });
+        return stats;
+    }
+
+    std::unique_ptr<Prefs> m_prefs;
+    testing_support::Headless m_headless;
+    std::vector<int> m_announcedLives;
+};
+
+TEST_F(GameStorageTest, AFreshInstallReadsTheDefaults) {
+    EXPECT_EQ(GameStorage::GetLanguage(), 0);
+    EXPECT_EQ(GameStorage::GetAvatar(), 1);
+    EXPECT_TRUE(GameStorage::GetIsAutoRun());
+    EXPECT_FALSE(GameStorage::IsUnlockHeroicMode());
+    EXPECT_EQ(GameStorage::GetControlMode(), 0);
+    EXPECT_TRUE(GameStorage::IsEnableMusic());
+    EXPECT_TRUE(GameStorage::IsEnableSound());
+    EXPECT_FALSE(GameStorage::DidStoreArrowBtnPos());
+    for (int dir = 0; dir < 4; ++dir) EXPECT_EQ(GameStorage::GetArrowBtnPos(dir), Vec2(0, 0));
+    EXPECT_TRUE(m_prefs->Keys().empty()) << "reading stores nothing";
+}
+
+// Each bool is an int under its key; only a stored 1 reads as true.
+TEST_F(GameStorageTest, BoolSettingsAreTrueOnlyForAStoredOne) {
+    struct Flag {
+        const char* key;
+        std::function<bool()> get;
+        std::function<void(bool)> set;
+    };
+    const Flag flags[] = {
+        {"KEY_ENABLE_MUSIC", GameStorage::IsEnableMusic, GameStorage::SetIsEnableMusic},
+        {"KEY_ENABLE_SOUND", GameStorage::IsEnableSound, GameStorage::SetIsEnableSound},
+        {"KEY_IS_AUTO_RUN", GameStorage::GetIsAutoRun, GameStorage::SetIsAutoRun},
+        {"KEY_IS_UNLOCKED_HEROIC", GameStorage::IsUnlockHeroicMode,
+         [](bool) { GameStorage::UnlockHeroicMode(); }},
+    };
+    for (const Flag& f : flags) {
+        SCOPED_TRACE(f.key);
+        f.set(true);
+        EXPECT_EQ(m_prefs->KindOf(f.key), Prefs::Kind::Int);
+        EXPECT_EQ(m_prefs->GetInt(f.key, -9), 1);
+        EXPECT_TRUE(f.get());
+        for (int stored : {0, 2, -1}) {
+            m_prefs->SetInt(f.key, stored);
+            EXPECT_FALSE(f.get()) << "stored " << stored;
+        }
+        m_prefs->SetFloat(f.key, 1.f);  // a value of the wrong kind reads as the default
+        EXPECT_EQ(f.get(), std::string(f.key) != "KEY_IS_UNLOCKED_HEROIC");
+    }
+    GameStorage::SetIsEnableMusic(false);
+    EXPECT_EQ(m_prefs->GetInt("KEY_ENABLE_MUSIC", -9), 0);
+}
+
+TEST_F(GameStorageTest, IntSettingsKeepAnyValueUnderTheirKeys) {
+    GameStorage::SetLanguage(1);
+    GameStorage::SetAvatar(5);
+    GameStorage::SetControlMode(1);
+    EXPECT_EQ(m_prefs->GetInt("KEY_LANGUAGE"), 1);
+    EXPECT_EQ(m_prefs->GetInt("KEY_AVATAR"), 5);
+    EXPECT_EQ(m_prefs->GetInt("KEY_CONTROL_MODE"), 1);
+    // Out-of-range enumeration values are the readers' business, not the store's.
+    m_prefs->SetInt("KEY_LANGUAGE", 9);
+    m_prefs->SetInt("KEY_CONTROL_MODE", -3);
+    EXPECT_EQ(GameStorage::GetLanguage(), 9);
+    EXPECT_EQ(GameStorage::GetControlMode(), -3);
+    EXPECT_EQ(GameStorage::GetAvatar(), 5);
+}
+
+TEST_F(GameStorageTest, ArrowPositionsUseOneKeyPairPerDirection) {
+    const char* keys[4][2] = {{"KEY_LEFT_ARROW_XPOS", "KEY_LEFT_ARROW_YPOS"},
+                              {"KEY_RIGHT_ARROW_XPOS", "KEY_RIGHT_ARROW_YPOS"},
+                              {"KEY_UP_ARROW_XPOS", "KEY_UP_ARROW_YPOS"},
+                              {"KEY_DOWN_ARROW_XPOS", "KEY_DOWN_ARROW_YPOS"}};
+    for (int dir = 0; dir < 4; ++dir) GameStorage::SetArrowBtnPos(dir, {dir + 0.5f, -dir - 1.25f});
+    for (int dir = 0; dir < 4; ++dir) {
+        EXPECT_EQ(m_prefs->KindOf(keys[dir][0]), Prefs::Kind::Float);
+        EXPECT_EQ(m_prefs->GetFloat(keys[dir][0]), dir + 0.5f);
+        EXPECT_EQ(m_prefs->GetFloat(keys[dir][1]), -dir - 1.25f);
+        EXPECT_EQ(GameStorage::GetArrowBtnPos(dir), Vec2(dir + 0.5f, -dir - 1.25f));
+    }
+    EXPECT_EQ(m_prefs->Keys().size(), 8u);
+
+    for (int bad : {7, 4, -1}) {
+        EXPECT_EQ(GameStorage::GetArrowBtnPos(bad), Vec2(0, 0)) << bad;
+        GameStorage::SetArrowBtnPos(bad, {3, 3});
+    }
+    EXPECT_EQ(m_prefs->Keys().size(), 8u) << "an unknown direction stores nothing";
+}
+
+TEST_F(GameStorageTest, TheLeftXAloneMeansALayoutWasStored) {
+    m_prefs->SetFloat("KEY_LEFT_ARROW_XPOS", 12.f);
+    EXPECT_TRUE(GameStorage::DidStoreArrowBtnPos());
+    EXPECT_EQ(GameStorage::GetArrowBtnPos(0), Vec2(12, 0));
+    for (int dir = 1; dir < 4; ++dir) EXPECT_EQ(GameStorage::GetArrowBtnPos(dir), Vec2(0, 0));
+
+    m_prefs->DeleteKey("KEY_LEFT_ARROW_XPOS");
+    m_prefs->SetFloat("KEY_RIGHT_ARROW_XPOS", 3.f);
+    EXPECT_FALSE(GameStorage::DidStoreArrowBtnPos()) << "the other keys are not examined";
+}
+
+TEST_F(GameStorageTest, ARunIsSavedUnderItsKeysAndLoadedBackWithTwoAnnouncements) {
+    GameplayStats& stats = MakeControllerStats();
+    stats.SetCompletedLevels(3);
+    stats.SetPlayedTimeInSecs(125.75f);
+    stats.SetCollectedPowerUps(6);
+    stats.SetKilledGhosts(2);
+    stats.SetBeingRevived(true);
+    stats.SetIsHeroicMode(true);
+    stats.SetLeftLives(1);
+    GameStorage::SaveGameplayStats(stats);
+
+    EXPECT_EQ(m_prefs->GetInt("KEY_COMPLETED_LEVELS"), 3);
+    EXPECT_EQ(m_prefs->KindOf("KEY_PLAYED_TIME_IN_SECS"), Prefs::Kind::Float);
+    EXPECT_EQ(m_prefs->GetFloat("KEY_PLAYED_TIME_IN_SECS"), 125.75f);
+    EXPECT_EQ(m_prefs->GetInt("KEY_LEFT_LIVES"), 1);
+    EXPECT_EQ(m_prefs->GetInt("KEY_COLLECTED_POWERUPS"), 6);
+    EXPECT_EQ(m_prefs->GetInt("KEY_KILLED_GHOSTS"), 2);
+    EXPECT_EQ(m_prefs->GetInt("KEY_BEING_REVIVED"), 1);
+    EXPECT_EQ(m_prefs->GetInt("KEY_IS_HEROIC_MODE"), 1);
+
+    stats.Reset();
+    m_announcedLives.clear();
+    GameStorage::LoadGameplayStats(stats);
+    EXPECT_EQ(stats.CompletedLevels(), 3);
+    EXPECT_EQ(stats.PlayedTimeInSecs(), 125.75f);
+    EXPECT_EQ(stats.CollectedPowerUps(), 6);
+    EXPECT_EQ(stats.KilledGhosts(), 2);
+    EXPECT_TRUE(stats.BeingRevived());
+    EXPECT_TRUE(stats.IsHeroicMode());
+    EXPECT_EQ(stats.LeftLives(), 1);
+    EXPECT_EQ(m_announcedLives, (std::vector<int>{kHeroicLives, 1}));
+}
+
+TEST_F(GameStorageTest, ClearingTheRunKeepsSettingsUnlockAndLayout) {
+    GameStorage::SetLanguage(1);
+    GameStorage::SetAvatar(3);
+    GameStorage::SetIsAutoRun(false);
+    GameStorage::UnlockHeroicMode();
+    GameStorage::SetControlMode(1);
+    GameStorage::SetIsEnableMusic(false);
+    GameStorage::SetIsEnableSound(false);
+    GameStorage::SetArrowBtnPos(2, {1, 2});
+    const std::vector<std::string> settings = m_prefs->Keys();
+
+    GameplayStats& stats = MakeControllerStats();
+    stats.SetCompletedLevels(2);
+    stats.SetPlayedTimeInSecs(9.f);
+    stats.SetIsHeroicMode(true);
+    GameStorage::SaveGameplayStats(stats);
+    ASSERT_EQ(m_prefs->Keys().size(), settings.size() + 7);
+
+    GameStorage::ClearGameplayStats();
+    EXPECT_EQ(m_prefs->Keys(), settings);
+
+    m_announcedLives.clear();
+    GameStorage::LoadGameplayStats(stats);
+    EXPECT_EQ(stats.CompletedLevels(), 0);
+    EXPECT_EQ(stats.PlayedTimeInSecs(), 0.f);
+    EXPECT_EQ(stats.CollectedPowerUps(), 0);
+    EXPECT_EQ(stats.KilledGhosts(), 0);
+    EXPECT_FALSE(stats.BeingRevived());
+    EXPECT_FALSE(stats.IsHeroicMode());
+    EXPECT_EQ(stats.LeftLives(), 0);
+    EXPECT_EQ(m_announcedLives, (std::vector<int>{kNormalLives, 0}));
+}
+
+// The new-run reset stores the difficulty before loading: the load takes the difficulty but
+// not its start lives, which the reset sets afterwards.
+TEST_F(GameStorageTest, ADifficultySetBeforeLoadingGivesItsRecordTheStoredLives) {
+    GameplayStats& stats = MakeControllerStats();
+    m_announcedLives.clear();
+    GameStorage::SetDifficulty(true);
+    EXPECT_EQ(m_prefs->Keys(), std::vector<std::string>{"KEY_IS_HEROIC_MODE"});
+    GameStorage::LoadGameplayStats(stats);
+    EXPECT_TRUE(stats.IsHeroicMode());
+    EXPECT_EQ(stats.LeftLives(), 0);
+    EXPECT_EQ(m_announcedLives, (std::vector<int>{kHeroicLives, 0}));
+
+    GameStorage::SetDifficulty(false);
+    EXPECT_EQ(m_prefs->GetInt("KEY_IS_HEROIC_MODE", -1), 0);
+}
+
+TEST_F(GameStorageTest, WithNoStoreReadsAreDefaultsWritesAreDroppedAndItIsLoggedOnce) {
+    GameStorage::UseStore(nullptr);
+    int errors = 0;
+    auto id =
+        engine::Log::AddHandler([&](const std::string& m, const std::string&, engine::LogType t) {
+            errors += t == engine::LogType::Error && m.find("GameStorage") != std::string::npos;
+        });
+    GameStorage::SetAvatar(4);
+    GameStorage::SetArrowBtnPos(0, {1, 1});
+    EXPECT_EQ(GameStorage::GetAvatar(), 1);
+    EXPECT_TRUE(GameStorage::IsEnableMusic());
+    EXPECT_FALSE(GameStorage::DidStoreArrowBtnPos());
+    GameStorage::ClearGameplayStats();
+    engine::Log::RemoveHandler(id);
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(m_prefs->Keys().empty());
+}
+
+}  // namespace
