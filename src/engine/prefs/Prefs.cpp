@@ -80,14 +80,13 @@ std::string ErrorText(sqlite3* db, int rc) {
 
 // A prepared statement that finalizes itself.
 class Statement {
-  public:
+public:
     Statement(sqlite3* db, const char* sql)
         : m_rc(sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr)) {}
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    int PrepareResult() const { return m_rc; }
     sqlite3_stmt* Get() const { return m_stmt; }
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return m_rc == SQLITE_OK ? sqlite3_step(m_stmt) : m_rc; }
@@ -98,7 +97,7 @@ class Statement {
                  : std::string();
     }
 
-  private:
+private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc;
 };

@@ -11,6 +11,7 @@
 // the file accepts (or when the store closes). Each of these is logged once.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,7 +26,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class Prefs {
-  public:
+public:
     enum class Kind { Int, Float, String };
 
     // Opens or creates the store at `path`, creating its parent folders. A file that is not a
@@ -71,7 +72,7 @@ class Prefs {
     // False when writes only reach memory and will be gone when the game ends.
     bool IsPersistent() const { return !m_path.empty(); }
 
-  private:
+private:
     using Value = std::variant<int, float, std::string>;
 
     Prefs() = default;

@@ -19,7 +19,7 @@ class Prefs;
 class GameplayStats;
 
 class GameStorage {
-  public:
+public:
     GameStorage() = default;  // holds nothing: every operation is class-wide
 
     // ---- Store
@@ -73,7 +73,7 @@ class GameStorage {
     // Stores x, then y; a direction outside the four stores nothing.
     static void SetArrowBtnPos(int dir, engine::Vec2 pos);
 
-  private:
+private:
     static constexpr const char* KEY_LANGUAGE = "KEY_LANGUAGE";
     static constexpr const char* KEY_AVATAR = "KEY_AVATAR";
     static constexpr const char* KEY_IS_AUTO_RUN = "KEY_IS_AUTO_RUN";

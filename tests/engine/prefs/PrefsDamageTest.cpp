@@ -88,7 +88,7 @@ const DamageCase kCases[] = {
 };
 
 class PrefsDamageTest : public ::testing::TestWithParam<DamageCase> {
-  protected:
+protected:
     ScratchDir m_scratch;
     std::string m_path = m_scratch.File("settings.db");
 };

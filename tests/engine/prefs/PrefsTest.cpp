@@ -52,7 +52,7 @@ void ExpectSamples(const Prefs& p) {
 }
 
 class PrefsFileTest : public ::testing::Test {
-  protected:
+protected:
     ScratchDir m_scratch;
     std::string m_path = m_scratch.File("settings.db");
 };

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // A fresh folder under the build tree, named after the running test and process, removed at
 // the end of the test.
 class ScratchDir {
-  public:
+public:
     ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
@@ -54,13 +54,13 @@ class ScratchDir {
         return found;
     }
 
-  private:
+private:
     fs::path m_dir;
 };
 
 // Records every log line while it lives; keeps standard error quiet meanwhile.
 class LogRecorder {
-  public:
+public:
     struct Line {
         std::string text;
         engine::LogType type;
@@ -86,7 +86,7 @@ class LogRecorder {
         return n;
     }
 
-  private:
+private:
     std::uint64_t m_id = 0;
     std::vector<Line> m_lines;
 };

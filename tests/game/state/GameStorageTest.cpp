@@ -24,7 +24,7 @@ constexpr int kNormalLives = 4;
 constexpr int kHeroicLives = 2;
 
 class GameStorageTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         m_prefs = Prefs::OpenInMemory();
         GameStorage::UseStore(m_prefs.get());
