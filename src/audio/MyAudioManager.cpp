@@ -1,0 +1,56 @@
+#include "audio/MyAudioManager.h"
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "game/state/GameStorage.h"
+
+engine::Ref<MyAudioManager> MyAudioManager::Instance;
+
+void MyAudioManager::Awake() {
+    runtime().DontDestroyOnLoad(gameObject());
+    Instance = this;
+}
+
+const AudioConfig* MyAudioManager::Find(AudioKey key) const {
+    for (const AudioConfig& c : audioDic)
+        if (c.key == key) return &c;
+    // The table covers every key the game asks for; a gap is a configuration slip.
+    engine::Log::Warning("no clip configured for the audio key " +
+                         std::string(AudioKeyName(key)));
+    return nullptr;
+}
+
+void MyAudioManager::PlayMusic(AudioKey key) {
+    currentMusicKey = key;
+    engine::AudioSource* music = sourceMusic.Get();
+    if (key == AudioKey::NONE) {
+        if (music) music->Stop();
+        return;
+    }
+    if (!GameStorage::IsEnableMusic()) return;
+    const AudioConfig* entry = Find(key);
+    if (!entry || !entry->clip || !music) return;
+    music->clip = entry->clip;
+    music->Play();
+}
+
+void MyAudioManager::PlaySound(AudioKey key) {
+    if (!GameStorage::IsEnableSound()) return;
+    const AudioConfig* entry = Find(key);
+    engine::AudioSource* sound = sourceSound.Get();
+    if (!entry || !entry->clip || !sound) return;
+    sound->PlayOneShot(*entry->clip, 1.f);
+}
+
+void MyAudioManager::SetIsEnableMusic(bool isEnable) {
+    if (isEnable) {
+        PlayMusic(currentMusicKey);
+    } else if (engine::AudioSource* music = sourceMusic.Get()) {
+        music->Stop();
+    }
+}
