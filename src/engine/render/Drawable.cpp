@@ -1,0 +1,31 @@
+#include "engine/render/Drawable.h"
+
+#include <atomic>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+std::uint64_t Drawable::NextCreationIndex() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+Drawable::~Drawable() {
+    if (m_renderer) m_renderer->Unregister(*this);
+}
+
+void Drawable::OnEnable() {
+    // FindModule, not Module: a scene without a renderer (tests of the game logic) draws
+    // nothing, and a renderer created later adopts the drawables that are alive then.
+    if (!m_renderer)
+        if (Renderer* r = runtime().FindModule<Renderer>()) r->Register(*this);
+}
+
+void Drawable::OnDisable() {
+    ReleaseTextures();
+    if (m_renderer) m_renderer->Unregister(*this);
+}
+
+}  // namespace engine

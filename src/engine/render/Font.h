@@ -1,0 +1,42 @@
+// A typeface loaded through SDL_ttf, opened at the pixel sizes it is asked for.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Font {
+public:
+    // Opens a TrueType file. Answers nullptr (logged) when it cannot be opened.
+    static std::shared_ptr<Font> Load(const std::string& path);
+    // The path of the game's own font (DejaVu Sans, which covers Vietnamese): the copy in
+    // `assetDir`/fonts when there is one, else the system's fonts-dejavu-core copy.
+    static std::string DefaultPath(bool bold, const std::string& assetDir = "");
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    // A process-unique number, part of the text cache's key.
+    std::uint64_t Id() const { return m_id; }
+    // The face at `pixelSize` pixels per em (1..1024), opened on first use; nullptr if the
+    // file went missing since Load. Owned by this font.
+    TTF_Font* AtSize(int pixelSize);
+    // The distance between two lines at `pixelSize`, in pixels.
+    int LineSkip(int pixelSize);
+
+private:
+    Font() = default;
+    std::string m_path;
+    std::uint64_t m_id = 0;
+    std::map<int, TTF_Font*> m_sizes;
+    bool m_reportedMissing = false;
+};
+
+}  // namespace engine

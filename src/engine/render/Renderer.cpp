@@ -1,0 +1,614 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteTextures.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float v) { return Uint8(std::lround(Clamp(v != v ? 0.f : v, 0.f, 1.f) * 255.f)); }
+
+SDL_Rect OuterPixels(const SDL_FRect& r) {
+    int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+Renderer::Renderer(Runtime& runtime) : m_runtime(runtime) { AdoptExisting(); }
+
+Renderer::~Renderer() {
+    Close();
+    for (Drawable* d : m_drawables) d->m_renderer = nullptr;
+    for (Camera* c : m_cameras) c->m_renderer = nullptr;
+}
+
+void Renderer::AdoptExisting() {
+    for (GameObject* o : m_runtime.Objects()) {
+        for (auto& c : o->Components()) {
+            if (!c->IsActiveAndEnabled()) continue;
+            if (auto* d = dynamic_cast<Drawable*>(c.get())) Register(*d);
+            if (auto* cam = dynamic_cast<Camera*>(c.get())) Register(*cam);
+        }
+    }
+}
+
+// --- Opening ------------------------------------------------------------------------------
+
+bool Renderer::Open(const RenderOptions& options) {
+    Close();
+    m_options = options;
+    Int2 size{std::max(1, options.width), std::max(1, options.height)};
+    if (options.noRender) {
+        m_mode = Mode::NoRender;
+        m_output = size;
+        return true;
+    }
+    if (options.headless) {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_sdl) {
+            Log::Error(std::string("off-screen drawing surface cannot be made: ") +
+                       SDL_GetError());
+            Close();
+            return false;
+        }
+        m_mode = Mode::Headless;
+    } else {
+        SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(std::string("video cannot start: ") + SDL_GetError());
+            return false;
+        }
+        m_videoInitialised = true;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+        if (!m_window) {
+            Log::Error(std::string("window cannot be opened: ") + SDL_GetError());
+            Close();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(m_window, 320, 180);
+        const Uint32 kinds[] = {
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
+            SDL_RENDERER_SOFTWARE,
+        };
+        for (Uint32 kind : kinds)
+            if (!m_sdl) m_sdl = SDL_CreateRenderer(m_window, -1, kind);
+        if (!m_sdl) {
+            Log::Error(std::string("no renderer for the window: ") + SDL_GetError());
+            Close();
+            return false;
+        }
+        m_mode = Mode::Windowed;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_sdl, &info) == 0 && info.max_texture_width > 0)
+        m_maxTextureSize = std::min({4096, info.max_texture_width, info.max_texture_height});
+    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    m_textures = std::make_unique<render_detail::SpriteTextures>(m_sdl);
+    m_texts.SetRenderer(m_sdl);
+    ++m_textureEpoch;
+    m_framesDrawn = 0;
+    RefreshOutputSize();
+    Log::Info("renderer open: " + BackendName() + " " + std::to_string(m_output.x) + "x" +
+              std::to_string(m_output.y));
+    return true;
+}
+
+void Renderer::Close() {
+    ReleaseAllTextures();
+    if (m_sdl) SDL_DestroyRenderer(m_sdl);
+    m_sdl = nullptr;
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    if (m_surface) SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    if (m_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_videoInitialised = false;
+    m_mode = Mode::Closed;
+    m_output = m_design;
+}
+
+void Renderer::ReleaseAllTextures() {
+    for (Drawable* d : m_drawables) d->ReleaseTextures();
+    m_textures.reset();
+    m_texts.SetRenderer(nullptr);
+    ++m_textureEpoch;
+}
+
+std::string Renderer::BackendName() const {
+    SDL_RendererInfo info;
+    if (!m_sdl || SDL_GetRendererInfo(m_sdl, &info) != 0) return "";
+    return info.name ? info.name : "";
+}
+
+// --- Window events ------------------------------------------------------------------------
+
+void Renderer::ToggleFullscreen() {
+    if (!m_window) return;
+    Uint32 target = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(m_window, target) != 0)
+        Log::Warning(std::string("fullscreen cannot be switched: ") + SDL_GetError());
+    RefreshOutputSize();
+}
+
+bool Renderer::IsFullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Renderer::HandleWindowEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED ||
+                event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                RefreshOutputSize();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            // Render-target contents are gone; the sprite textures survive.
+            for (Drawable* d : m_drawables) d->ReleaseTextures();
+            ++m_textureEpoch;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            ReleaseAllTextures();
+            if (m_sdl) {
+                m_textures = std::make_unique<render_detail::SpriteTextures>(m_sdl);
+                m_texts.SetRenderer(m_sdl);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool Renderer::HandleEvent(Runtime& runtime, const SDL_Event& event) {
+    Renderer* r = runtime.FindModule<Renderer>();
+    if (!r) return false;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        SDL_Keycode key = event.key.keysym.sym;
+        bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
+                        (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F11 || altEnter) {
+            r->ToggleFullscreen();
+            return true;
+        }
+    }
+    r->HandleWindowEvent(event);
+    return false;
+}
+
+// --- Sizes and viewport -------------------------------------------------------------------
+
+void Renderer::RefreshOutputSize() {
+    int w = 0, h = 0;
+    if (m_sdl && SDL_GetRendererOutputSize(m_sdl, &w, &h) == 0 && w > 0 && h > 0)
+        m_output = {w, h};
+}
+
+Int2 Renderer::RenderSize() const { return m_output; }
+
+Int2 Renderer::WindowSize() const {
+    if (!m_window) return m_output;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return w > 0 && h > 0 ? Int2{w, h} : m_output;
+}
+
+Vec2 Renderer::PointsToPixels(Vec2 p) const {
+    Int2 points = WindowSize();
+    return {p.x * float(m_output.x) / float(points.x), p.y * float(m_output.y) / float(points.y)};
+}
+
+Vec2 Renderer::PixelsToPoints(Vec2 p) const {
+    Int2 points = WindowSize();
+    return {p.x * float(points.x) / float(m_output.x), p.y * float(points.y) / float(m_output.y)};
+}
+
+void Renderer::SetDesignResolution(int width, int height) {
+    // A zero or negative size is a caller's mistake; the previous aspect stays.
+    if (width <= 0 || height <= 0) {
+        Log::Error("design resolution must be positive, got " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return;
+    }
+    m_design = {width, height};
+    if (m_mode == Mode::Closed) m_output = m_design;
+}
+
+SDL_FRect Renderer::Viewport() const {
+    float W = float(m_output.x), H = float(m_output.y);
+    float aspect = float(m_design.x) / float(m_design.y);
+    if (W / H > aspect) {
+        float w = std::round(H * aspect);
+        return {std::floor((W - w) * 0.5f), 0.f, w, H};
+    }
+    float h = std::round(W / aspect);
+    return {0.f, std::floor((H - h) * 0.5f), W, h};
+}
+
+float Renderer::ViewportScale() const { return Viewport().h / float(m_design.y); }
+
+// --- Cameras and drawables ----------------------------------------------------------------
+
+Camera* Renderer::MainCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : m_cameras)
+        if (c->IsActiveAndEnabled() && (!best || c->CreationIndex() < best->CreationIndex()))
+            best = c;
+    return best;
+}
+
+CameraView Renderer::ViewOf(const Camera& camera) const {
+    return CameraView::Make(Viewport(), camera.transform().Position().XY(),
+                            camera.orthographicSize);
+}
+
+void Renderer::Register(Drawable& d) {
+    if (d.m_renderer == this) return;
+    d.m_renderer = this;
+    m_drawables.push_back(&d);
+}
+
+void Renderer::Unregister(Drawable& d) {
+    if (d.m_renderer != this) return;
+    d.m_renderer = nullptr;
+    std::erase(m_drawables, &d);
+}
+
+void Renderer::Register(Camera& c) {
+    if (c.m_renderer == this) return;
+    c.m_renderer = this;
+    m_cameras.push_back(&c);
+}
+
+void Renderer::Unregister(Camera& c) {
+    if (c.m_renderer != this) return;
+    c.m_renderer = nullptr;
+    std::erase(m_cameras, &c);
+}
+
+// --- Screen-space drawing -----------------------------------------------------------------
+
+int Renderer::AddOverlay(std::function<void(Renderer&)> draw, int order) {
+    int id = m_nextOverlayId++;
+    m_overlays.push_back({id, order, std::move(draw)});
+    std::stable_sort(m_overlays.begin(), m_overlays.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+    std::erase_if(m_overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+void Renderer::SetDrawColor(Color c) {
+    SDL_SetRenderDrawColor(m_sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+}
+
+SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite, Vec2 drawPixels, SDL_Rect& source) {
+    if (!m_textures) return nullptr;
+    render_detail::SpriteTextures::Texture* t = m_textures->Get(sprite, drawPixels, false);
+    if (!t) return nullptr;
+    const Sprite::Region& r = sprite.PixelRegion();
+    source = sprite.IsSvg() || r.width <= 0 ? SDL_Rect{0, 0, t->width, t->height}
+                                            : SDL_Rect{r.x, r.y, r.width, r.height};
+    return t->normal;
+}
+
+namespace {
+
+void CopyTexture(SDL_Renderer* sdl, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
+                 double sdlAngle, const SDL_FPoint* centre, SDL_RendererFlip flip, Color c,
+                 float alpha) {
+    SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(t, ToByte(alpha));
+    if (sdlAngle == 0.0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(sdl, t, src, &dst);
+    else
+        SDL_RenderCopyExF(sdl, t, src, &dst, sdlAngle, centre, flip);
+}
+
+// Copies a sprite texture (or part of it), blending its grey copy over it by `grey`.
+void CopyWithGrey(SDL_Renderer* sdl, const render_detail::SpriteTextures::Texture& t,
+                  const SDL_Rect* src, const SDL_FRect& dst, double sdlAngle,
+                  const SDL_FPoint* centre, SDL_RendererFlip flip, Color color, float grey) {
+    if (grey <= 0.f || !t.grey) {
+        CopyTexture(sdl, t.normal, src, dst, sdlAngle, centre, flip, color, color.a);
+    } else if (grey >= 1.f) {
+        CopyTexture(sdl, t.grey, src, dst, sdlAngle, centre, flip, color, color.a);
+    } else {
+        CopyTexture(sdl, t.normal, src, dst, sdlAngle, centre, flip, color, color.a);
+        CopyTexture(sdl, t.grey, src, dst, sdlAngle, centre, flip, color, color.a * grey);
+    }
+}
+
+float CleanGrey(float grey) { return grey != grey ? 0.f : Clamp(grey, 0.f, 1.f); }
+
+// Draws a whole sprite over `dst`.
+void CopySprite(SDL_Renderer* sdl, render_detail::SpriteTextures& textures, const Sprite& sprite,
+                const SDL_FRect& dst, double sdlAngle, const SDL_FPoint* centre,
+                SDL_RendererFlip flip, Color color, float grey) {
+    if (dst.w <= 0.f || dst.h <= 0.f || !(color.a > 0.f)) return;
+    grey = CleanGrey(grey);
+    render_detail::SpriteTextures::Texture* t = textures.Get(sprite, {dst.w, dst.h}, grey > 0.f);
+    if (!t) return;
+    const Sprite::Region& r = sprite.PixelRegion();
+    SDL_Rect region{r.x, r.y, r.width, r.height};
+    const SDL_Rect* src = sprite.IsSvg() || r.width <= 0 ? nullptr : &region;
+    CopyWithGrey(sdl, *t, src, dst, sdlAngle, centre, flip, color, grey);
+}
+
+}  // namespace
+
+void Renderer::DrawSpriteAt(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels,
+                            double angleDeg, bool flipX, bool flipY, Color color,
+                            float greyAmount) {
+    if (!m_sdl || !m_textures) return;
+    float w = std::fabs(sizePixels.x), h = std::fabs(sizePixels.y);
+    flipX = flipX != (sizePixels.x < 0.f);
+    flipY = flipY != (sizePixels.y < 0.f);
+    // A mirrored sprite mirrors about its pivot, so the pivot moves to the other side.
+    Vec2 pivot = sprite.Pivot();
+    float px = flipX ? 1.f - pivot.x : pivot.x;
+    float py = flipY ? 1.f - pivot.y : pivot.y;
+    SDL_FPoint centre{px * w, (1.f - py) * h};
+    SDL_FRect dst{pivotScreen.x - centre.x, pivotScreen.y - centre.y, w, h};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    CopySprite(m_sdl, *m_textures, sprite, dst, -angleDeg, &centre, SDL_RendererFlip(flip), color,
+               greyAmount);
+}
+
+void Renderer::DrawSpriteScreen(const Sprite& sprite, SDL_FRect dst, Color color,
+                                float greyAmount, double angle) {
+    if (!m_sdl || !m_textures) return;
+    CopySprite(m_sdl, *m_textures, sprite, dst, -angle, nullptr, SDL_FLIP_NONE, color,
+               greyAmount);
+}
+
+void Renderer::DrawSpriteSlicedScreen(const Sprite& sprite, SDL_FRect dst, float borderScale,
+                                      Color color, float greyAmount) {
+    if (!m_sdl || !m_textures || dst.w <= 0.f || dst.h <= 0.f || !(color.a > 0.f)) return;
+    const Sprite::Border& b = sprite.SliceBorder();
+    if (b.IsZero() || !(borderScale > 0.f)) {
+        DrawSpriteScreen(sprite, dst, color, greyAmount);
+        return;
+    }
+    float grey = CleanGrey(greyAmount);
+    Int2 source = sprite.SourcePixels();
+    render_detail::SpriteTextures::Texture* t = m_textures->Get(
+        sprite, {float(source.x) * borderScale, float(source.y) * borderScale}, grey > 0.f);
+    if (!t) return;
+    // Texture pixels per source pixel (the texture is a whole-file raster or the region).
+    const Sprite::Region& r = sprite.PixelRegion();
+    bool region = !sprite.IsSvg() && r.width > 0;
+    int ox = region ? r.x : 0, oy = region ? r.y : 0;
+    int tw = region ? r.width : t->width, th = region ? r.height : t->height;
+    float kx = float(tw) / float(source.x), ky = float(th) / float(source.y);
+    int sx[4] = {0, int(std::lround(b.left * kx)), tw - int(std::lround(b.right * kx)), tw};
+    int sy[4] = {0, int(std::lround(b.top * ky)), th - int(std::lround(b.bottom * ky)), th};
+    float left = b.left * borderScale, right = b.right * borderScale;
+    float top = b.top * borderScale, bottom = b.bottom * borderScale;
+    if (left + right > dst.w) {
+        float f = dst.w / (left + right);
+        left *= f;
+        right *= f;
+    }
+    if (top + bottom > dst.h) {
+        float f = dst.h / (top + bottom);
+        top *= f;
+        bottom *= f;
+    }
+    // Whole-pixel seams, so the nine pieces meet without gaps.
+    float dx[4] = {std::round(dst.x), std::round(dst.x + left), std::round(dst.x + dst.w - right),
+                   std::round(dst.x + dst.w)};
+    float dy[4] = {std::round(dst.y), std::round(dst.y + top), std::round(dst.y + dst.h - bottom),
+                   std::round(dst.y + dst.h)};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect src{ox + sx[i], oy + sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            SDL_FRect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w <= 0 || src.h <= 0 || to.w <= 0.f || to.h <= 0.f) continue;
+            CopyWithGrey(m_sdl, *t, &src, to, 0.0, nullptr, SDL_FLIP_NONE, color, grey);
+        }
+    }
+}
+
+void Renderer::FillRectScreen(SDL_FRect rect, Color color) {
+    if (!m_sdl || rect.w <= 0.f || rect.h <= 0.f) return;
+    SetDrawColor(color);
+    SDL_RenderFillRectF(m_sdl, &rect);
+}
+
+void Renderer::ApplyClip(const SDL_Rect* clip) {
+    m_hasClip = clip != nullptr;
+    if (clip) m_clip = *clip;
+    SDL_RenderSetClipRect(m_sdl, clip);
+}
+
+void Renderer::SetClipScreen(const SDL_FRect* clip) {
+    if (!m_sdl) return;
+    if (!clip) {
+        ApplyClip(nullptr);
+        return;
+    }
+    SDL_Rect r = OuterPixels(*clip);
+    // SDL treats an empty clip rectangle as no clip at all: clip to a pixel off the target.
+    if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+    ApplyClip(&r);
+}
+
+void Renderer::SetRenderTarget(SDL_Texture* target) {
+    if (!m_sdl) return;
+    SDL_SetRenderTarget(m_sdl, target);
+    if (target)
+        SDL_RenderSetClipRect(m_sdl, nullptr);
+    else
+        SDL_RenderSetClipRect(m_sdl, m_hasClip ? &m_clip : nullptr);
+}
+
+// --- Text ---------------------------------------------------------------------------------
+
+Font* Renderer::DefaultFont(bool bold) {
+    int i = bold ? 1 : 0;
+    if (!m_fonts[i] && !m_fontFailed[i]) {
+        m_fonts[i] = Font::Load(Font::DefaultPath(bold, m_assetDir));
+        m_fontFailed[i] = !m_fonts[i];
+    }
+    return m_fonts[i].get();
+}
+
+Font* Renderer::ResolveFont(const TextStyle& style) {
+    return style.font ? style.font.get() : DefaultFont(style.bold);
+}
+
+Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth) {
+    Font* font = ResolveFont(style);
+    if (!font || text.empty()) return {};
+    int px = std::max(1, int(std::lround(style.size)));
+    const TextCache::Entry* e =
+        m_texts.Get(*font, px, text, int(wrapWidth), HorizontalPart(style.anchor));
+    return e ? Vec2{float(e->width), float(e->height)} : Vec2{};
+}
+
+void Renderer::DrawTextEntry(const TextCache::Entry& entry, Vec2 topLeft, Vec2 size, Color color,
+                             double angleDeg, const SDL_FPoint* centre) {
+    if (!m_sdl || !entry.texture) return;
+    SDL_FRect dst{topLeft.x, topLeft.y, size.x, size.y};
+    CopyTexture(m_sdl, entry.texture, nullptr, dst, -angleDeg, centre, SDL_FLIP_NONE, color,
+                color.a);
+}
+
+void Renderer::DrawTextScreen(std::string_view text, const TextStyle& style, SDL_FRect box,
+                              Color color) {
+    if (!m_sdl || text.empty() || !(color.a > 0.f)) return;
+    Font* font = ResolveFont(style);
+    if (!font) return;
+    int px = std::max(1, int(std::lround(style.size)));
+    int wrap = style.wrap ? std::max(1, int(box.w)) : 0;
+    const TextCache::Entry* e = m_texts.Get(*font, px, text, wrap, HorizontalPart(style.anchor));
+    if (!e || !e->texture) return;
+    float w = float(e->width), h = float(e->height);
+    float x = box.x + (box.w - w) * 0.5f * float(HorizontalPart(style.anchor));
+    float y = box.y + (box.h - h) * 0.5f * float(VerticalPart(style.anchor));
+    // Whole pixels keep the glyphs as crisp as they were rendered.
+    DrawTextEntry(*e, {std::round(x), std::round(y)}, {w, h}, color);
+}
+
+// --- Frames and screenshots ---------------------------------------------------------------
+
+void Renderer::Render(Runtime&) {
+    m_texts.EndFrame();
+    if (!m_sdl) return;
+    if (m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) return;
+    DrawFrame();
+    SDL_RenderPresent(m_sdl);
+    ++m_framesDrawn;
+    if (m_textures) m_textures->EndFrame();
+}
+
+void Renderer::DrawFrame() {
+    RefreshOutputSize();
+    SDL_SetRenderTarget(m_sdl, nullptr);
+    ApplyClip(nullptr);
+    SetDrawColor(m_clearColor);
+    SDL_RenderClear(m_sdl);
+    DrawWorld();
+    ApplyClip(nullptr);
+    DrawOverlays();
+    SDL_SetRenderTarget(m_sdl, nullptr);
+    ApplyClip(nullptr);
+}
+
+void Renderer::DrawWorld() {
+    Camera* camera = MainCamera();
+    if (!camera) return;
+    CameraView view = ViewOf(*camera);
+    SDL_Rect clip = OuterPixels(view.viewport);
+    ApplyClip(&clip);
+    SetDrawColor(camera->backgroundColor);
+    SDL_RenderFillRectF(m_sdl, &view.viewport);
+
+    m_drawList.clear();
+    for (Drawable* d : m_drawables)
+        if (d->IsActiveAndEnabled()) m_drawList.push_back(d);
+    std::sort(m_drawList.begin(), m_drawList.end(), [](const Drawable* a, const Drawable* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->CreationIndex() < b->CreationIndex();
+    });
+    for (Drawable* d : m_drawList) d->Draw(*this, view);
+    SetRenderTarget(nullptr);  // in case a drawable left its cache texture as the target
+}
+
+void Renderer::DrawOverlays() {
+    std::vector<int> ids;
+    ids.reserve(m_overlays.size());
+    for (const Overlay& o : m_overlays) ids.push_back(o.id);
+    for (int id : ids) {
+        auto it = std::find_if(m_overlays.begin(), m_overlays.end(),
+                               [id](const Overlay& o) { return o.id == id; });
+        if (it == m_overlays.end() || !it->draw) continue;
+        auto draw = it->draw;  // the overlay may remove itself while it runs
+        draw(*this);
+    }
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    if (!m_sdl) {
+        Log::Error("screenshot not saved to " + path + ": nothing is drawn (no window and not " +
+                   "headless)");
+        return false;
+    }
+    SDL_Surface* shot = nullptr;
+    if (m_mode == Mode::Headless) {
+        if (m_framesDrawn == 0) {
+            DrawFrame();
+            SDL_RenderFlush(m_sdl);
+        }
+        shot = m_surface;
+    } else {
+        DrawFrame();
+        shot = SDL_CreateRGBSurfaceWithFormat(0, m_output.x, m_output.y, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+        if (!shot || SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                          shot->pitch) != 0) {
+            Log::Error("screenshot not saved to " + path + ": the frame cannot be read (" +
+                       SDL_GetError() + ")");
+            SDL_FreeSurface(shot);
+            return false;
+        }
+    }
+    bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Error("screenshot cannot be written to " + path + ": " + IMG_GetError());
+    if (shot != m_surface) SDL_FreeSurface(shot);
+    return ok;
+}
+
+Color Renderer::ReadPixel(int x, int y) const {
+    if (!m_surface || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h)
+        return {0.f, 0.f, 0.f, 0.f};
+    SDL_RenderFlush(m_sdl);
+    const auto* row = static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch;
+    Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+    return {float((p >> 16) & 0xff) / 255.f, float((p >> 8) & 0xff) / 255.f,
+            float(p & 0xff) / 255.f, float(p >> 24) / 255.f};
+}
+
+size_t Renderer::SpriteTextureCount() const { return m_textures ? m_textures->Count() : 0; }
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+// The rendering module: the window (or an off-screen surface), the letterboxed view of the
+// world through the main camera, and the screen-space drawing the interface uses.
+//
+// Reach it with `runtime.Module<Renderer>()`. Until `Open` it draws nothing and every call is
+// safe, so tests of the game logic need no window. Each frame (its Render hook runs after
+// every other module's) it clears the target to the clear colour (the bars around the
+// viewport), fills the viewport with the camera's background, draws the registered world
+// drawables in ascending sorting order (creation order among equals), then the overlays (the
+// canvas), and presents.
+//
+// Units: screen-space positions and sizes are RENDER PIXELS, origin at the top-left of the
+// target, y down (`RenderSize()`). SDL reports the mouse in window points; on a hi-DPI screen
+// a point is several pixels: `PointsToPixels` converts.
+//
+// Sections: opening · window events · sizes and viewport · cameras and drawables ·
+// screen-space drawing · text · frames and screenshots.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextStyle.h"
+
+namespace engine {
+
+class Camera;
+class Drawable;
+class Font;
+class Sprite;
+namespace render_detail {
+class SpriteTextures;
+}
+
+// How to open the renderer (the app's --size, --fullscreen, --headless, --no-render).
+struct RenderOptions {
+    std::string title = "Mousetrail";
+    int width = 1280;   // window points (or surface pixels when headless)
+    int height = 720;
+    bool fullscreen = false;  // desktop fullscreen
+    bool headless = false;    // software rendering into an off-screen surface, no window
+    bool noRender = false;    // draw nothing at all (benchmarks); sizes act as if drawn
+};
+
+class Renderer : public RuntimeModule {
+public:
+    enum class Mode { Closed, Windowed, Headless, NoRender };
+    static constexpr int kOrder = 1000;
+
+    explicit Renderer(Runtime& runtime);
+    ~Renderer() override;
+    int Order() const override { return kOrder; }
+
+    // --- Opening ----------------------------------------------------------------------------
+    // Opens the window (a resizable, hi-DPI window with an accelerated renderer, vsync when
+    // available, the software renderer as a fallback), the off-screen surface, or nothing
+    // (noRender). Answers false with a logged reason when it cannot; the renderer then stays
+    // closed. Opening again closes the previous target first.
+    bool Open(const RenderOptions& options);
+    // Drops every texture and the window. Called by the destructor.
+    void Close();
+    Mode GetMode() const { return m_mode; }
+    // A drawing target exists (windowed or headless).
+    bool IsDrawing() const { return m_sdl != nullptr; }
+    SDL_Window* Window() const { return m_window; }
+    SDL_Renderer* SdlRenderer() const { return m_sdl; }
+    // The SDL renderer's name ("opengl", "software"...), empty when not drawing.
+    std::string BackendName() const;
+
+    // --- Window events ----------------------------------------------------------------------
+    // Switches between a window and desktop fullscreen (F11).
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    // Size, display and render-target changes. Other events are ignored.
+    void HandleWindowEvent(const SDL_Event& event);
+    // For the input layer, which pumps SDL events: hands every event to the runtime's
+    // renderer if it has one (window events; F11 and Alt+Enter toggle fullscreen). Answers
+    // true when the event was a fullscreen key the renderer used.
+    static bool HandleEvent(Runtime& runtime, const SDL_Event& event);
+
+    // --- Sizes and viewport -----------------------------------------------------------------
+    // The drawing target in pixels (noRender: the size asked for; closed: the design size).
+    Int2 RenderSize() const;
+    // The window in SDL points (the units of SDL mouse events); RenderSize when no window.
+    Int2 WindowSize() const;
+    Vec2 PointsToPixels(Vec2 windowPoints) const;
+    Vec2 PixelsToPoints(Vec2 renderPixels) const;
+    // The aspect (and reference size for the interface) the game is laid out for; the world
+    // is letterboxed to it. Default 1280 x 720.
+    void SetDesignResolution(int width, int height);
+    Int2 DesignResolution() const { return m_design; }
+    // The largest rectangle of the design aspect centred in the target, in whole pixels.
+    SDL_FRect Viewport() const;
+    // Viewport pixels per design pixel: the interface's scale.
+    float ViewportScale() const;
+    // The colour of the whole target before drawing, so also of the bars. Default black.
+    void SetClearColor(Color color) { m_clearColor = color; }
+    Color ClearColor() const { return m_clearColor; }
+
+    // --- Cameras and drawables --------------------------------------------------------------
+    // The camera the world is drawn through: the earliest created active and enabled camera,
+    // or nullptr.
+    Camera* MainCamera() const;
+    // The view of `camera` on the current target.
+    CameraView ViewOf(const Camera& camera) const;
+    // Cameras and drawables register themselves while active and enabled; the renderer also
+    // picks up those that were alive before it was created.
+    void Register(Drawable& drawable);
+    void Unregister(Drawable& drawable);
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    size_t DrawableCount() const { return m_drawables.size(); }
+
+    // --- Screen-space drawing ---------------------------------------------------------------
+    // Overlays run after the world, in ascending `order` (then in the order they were added),
+    // each frame and for screenshots; the canvas draws here. Answers an id for RemoveOverlay.
+    // An overlay may add or remove overlays: a removed one stops at once, an added one runs
+    // from the next frame.
+    int AddOverlay(std::function<void(Renderer&)> draw, int order = 0);
+    void RemoveOverlay(int id);
+    // Draws `sprite` stretched over `dst` (render pixels), tinted by `color` (its alpha is
+    // the opacity), `greyAmount` 0..1 towards greyscale, turned `angle` degrees
+    // counter-clockwise about the rectangle's centre. No-op when not drawing.
+    void DrawSpriteScreen(const Sprite& sprite, SDL_FRect dst, Color color = Color::White(),
+                          float greyAmount = 0.f, double angle = 0.0);
+    // Draws a nine-slice skin (a sprite with a slice border) over `dst`: the corners keep
+    // `borderScale` render pixels per source pixel, the edges and middle stretch. Borders
+    // shrink when `dst` is smaller than they are. A sprite without a border is stretched.
+    void DrawSpriteSlicedScreen(const Sprite& sprite, SDL_FRect dst, float borderScale,
+                                Color color = Color::White(), float greyAmount = 0.f);
+    // Draws `text` inside `box` (render pixels) placed by `style.anchor`, `style.size` pixels
+    // per em, broken at the box's width when `style.wrap`. No-op when not drawing.
+    void DrawTextScreen(std::string_view text, const TextStyle& style, SDL_FRect box,
+                        Color color = Color::White());
+    // The size `text` takes in pixels (works without a drawing target too).
+    Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.f);
+    void FillRectScreen(SDL_FRect rect, Color color);
+    // Restricts screen drawing to `clip` (render pixels); nullptr lifts it.
+    void SetClipScreen(const SDL_FRect* clip);
+
+    // --- Drawing primitives for the world drawables -----------------------------------------
+    // Draws a sprite whose pivot lands on `pivotScreen` (render pixels), `sizePixels` large,
+    // turned `angleDeg` counter-clockwise about its pivot, mirrored as asked.
+    void DrawSpriteAt(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels, double angleDeg,
+                      bool flipX, bool flipY, Color color, float greyAmount);
+    // The texture to copy `sprite` from when drawn `drawPixels` large, and its source rect.
+    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, SDL_Rect& source);
+    // Draws into `target` (a render-target texture) until called with nullptr, which returns
+    // to the screen with its clip as it was.
+    void SetRenderTarget(SDL_Texture* target);
+    // Grows each time the textures made so far were lost (device reset, closing): holders of
+    // their own textures (tile-map caches) rebuild them.
+    std::uint64_t TextureEpoch() const { return m_textureEpoch; }
+    int MaxTextureSize() const { return m_maxTextureSize; }
+
+    // --- Text -------------------------------------------------------------------------------
+    // DejaVu Sans, regular or bold (nullptr, logged once, when it cannot be opened).
+    Font* DefaultFont(bool bold = false);
+    // Where DefaultFont looks first for fonts/DejaVuSans*.ttf (the game's asset folder).
+    void SetAssetDirectory(std::string dir) { m_assetDir = std::move(dir); }
+    Font* ResolveFont(const TextStyle& style);
+    TextCache& Texts() { return m_texts; }
+    // Draws an already rendered text with its top-left corner at `topLeft`.
+    void DrawTextEntry(const TextCache::Entry& entry, Vec2 topLeft, Vec2 size, Color color,
+                       double angleDeg = 0.0, const SDL_FPoint* centre = nullptr);
+
+    // --- Frames and screenshots -------------------------------------------------------------
+    void Render(Runtime& runtime) override;
+    // Writes the last rendered frame as a PNG. Windowed, the frame is drawn again (the
+    // presented one cannot be read back). Answers false (logged) when there is nothing to
+    // save or the file cannot be written.
+    bool SaveScreenshot(const std::string& path);
+    // The colour of one pixel of the last headless frame (tests); transparent black otherwise.
+    Color ReadPixel(int x, int y) const;
+    // Frames drawn since Open.
+    std::uint64_t FramesDrawn() const { return m_framesDrawn; }
+    size_t SpriteTextureCount() const;
+
+private:
+    void DrawFrame();
+    void DrawWorld();
+    void DrawOverlays();
+    void RefreshOutputSize();
+    void ReleaseAllTextures();
+    void AdoptExisting();
+    void SetDrawColor(Color c);
+    void ApplyClip(const SDL_Rect* clip);
+
+    Runtime& m_runtime;
+    Mode m_mode = Mode::Closed;
+    RenderOptions m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    SDL_Surface* m_surface = nullptr;  // headless target
+    bool m_videoInitialised = false;
+    Int2 m_output{1280, 720};
+    Int2 m_design{1280, 720};
+    int m_maxTextureSize = 4096;
+    Color m_clearColor{0.f, 0.f, 0.f, 1.f};
+    bool m_hasClip = false;
+    SDL_Rect m_clip{};
+    std::unique_ptr<render_detail::SpriteTextures> m_textures;
+    TextCache m_texts;
+    std::string m_assetDir;
+    std::shared_ptr<Font> m_fonts[2];
+    bool m_fontFailed[2] = {false, false};
+    std::uint64_t m_textureEpoch = 1;
+    std::uint64_t m_framesDrawn = 0;
+
+    std::vector<Drawable*> m_drawables;
+    std::vector<Camera*> m_cameras;
+    std::vector<Drawable*> m_drawList;  // reused each frame
+
+    struct Overlay {
+        int id;
+        int order;
+        std::function<void(Renderer&)> draw;
+    };
+    std::vector<Overlay> m_overlays;
+    int m_nextOverlayId = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// Draws a sprite at its object's position, turned and scaled with the object's transform.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Drawable.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Drawable {
+public:
+    SpritePtr sprite;               // nothing is drawn without one
+    Color color = Color::White();   // multiplies the sprite's colours; alpha is the opacity
+    bool flipX = false;             // mirrored about the pivot
+    bool flipY = false;
+    // Shared by default; give this renderer its own copy (`material->Clone()`) to change it
+    // alone. Its "_EffectAmount" greys the sprite. nullptr draws normally.
+    std::shared_ptr<Material> material;
+
+    void Draw(Renderer& renderer, const CameraView& view) override;
+    // The box the sprite covers in the world (rotation included), or a zero-size box at the
+    // object's position when there is no sprite.
+    Bounds WorldBounds() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <functional>
+
+#include "engine/log/Log.h"
+#include "engine/render/Font.h"
+
+namespace engine {
+
+size_t TextCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<std::string>{}(k.text);
+    for (std::uint64_t v : {k.font, std::uint64_t(k.size), std::uint64_t(k.wrap),
+                            std::uint64_t(k.align)})
+        h ^= std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::SetRenderer(SDL_Renderer* renderer) {
+    Clear();
+    m_renderer = renderer;
+}
+
+const TextCache::Entry* TextCache::Get(Font& font, int pixelSize, std::string_view text,
+                                       int wrapWidth, int align) {
+    if (text.empty()) return nullptr;
+    Key key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align, std::string(text)};
+    auto it = m_entries.find(key);
+    if (it != m_entries.end()) {
+        it->second.lastUsed = m_frame;
+        return it->second.width > 0 ? &it->second : nullptr;
+    }
+    TTF_Font* face = font.AtSize(pixelSize);
+    if (!face) return nullptr;
+    TTF_SetFontWrappedAlign(face, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                  : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                               : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(face, key.text.c_str(),
+                                                    SDL_Color{255, 255, 255, 255},
+                                                    Uint32(key.wrap));
+    ++m_rendered;
+    Entry e;
+    e.lastUsed = m_frame;
+    if (!s) {
+        // Kept as an empty entry so that the failure is logged once, not every frame.
+        Log::Warning("text cannot be rendered (" + std::string(TTF_GetError()) + "): " +
+                     key.text.substr(0, 60));
+        m_entries.emplace(std::move(key), e);
+        return nullptr;
+    }
+    e.width = s->w;
+    e.height = s->h;
+    if (m_renderer) {
+        e.texture = SDL_CreateTextureFromSurface(m_renderer, s);
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        }
+    }
+    SDL_FreeSurface(s);
+    return &m_entries.emplace(std::move(key), e).first->second;
+}
+
+void TextCache::EndFrame() {
+    ++m_frame;
+    if (m_frame % 30 != 0) return;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (m_frame - it->second.lastUsed > kKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextCache::Clear() {
+    for (auto& [k, e] : m_entries)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    m_entries.clear();
+}
+
+}  // namespace engine

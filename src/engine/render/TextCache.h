@@ -1,0 +1,71 @@
+// Rendered texts kept as textures, so that a label that does not change is rendered once.
+// A text is rendered in white (TTF_RenderUTF8_Blended) and coloured when drawn, so a colour
+// change or a fade costs nothing; a new text, font, size, wrap width or line alignment renders
+// a new texture. Textures not used for `kKeepFrames` frames are dropped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Font;
+
+class TextCache {
+public:
+    static constexpr std::uint64_t kKeepFrames = 120;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;  // nullptr when there is no drawing target
+        int width = 0;                   // pixels
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Textures are made for `renderer` (nullptr: sizes only). Drops every entry.
+    void SetRenderer(SDL_Renderer* renderer);
+
+    // The rendered `text` set in `font` at `pixelSize` px per em, lines broken at '\n' and,
+    // when `wrapWidth` > 0, at that many pixels; `align` 0/1/2 aligns the lines left, centred,
+    // right. Answers nullptr for an empty text or a text that cannot be rendered. The entry
+    // stays valid until the next EndFrame or Clear.
+    const Entry* Get(Font& font, int pixelSize, std::string_view text, int wrapWidth = 0,
+                     int align = 0);
+
+    // Ends a frame: drops the entries unused for more than kKeepFrames frames.
+    void EndFrame();
+    void Clear();
+
+    size_t Size() const { return m_entries.size(); }
+    // How many textures (or measurements) were rendered since the start.
+    std::uint64_t RenderedCount() const { return m_rendered; }
+
+private:
+    struct Key {
+        std::uint64_t font;
+        int size;
+        int wrap;
+        int align;
+        std::string text;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    SDL_Renderer* m_renderer = nullptr;
+    std::unordered_map<Key, Entry, KeyHash> m_entries;
+    std::uint64_t m_frame = 1;
+    std::uint64_t m_rendered = 0;
+};
+
+}  // namespace engine

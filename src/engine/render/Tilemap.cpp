@@ -1,0 +1,300 @@
+#include "engine/render/Tilemap.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+// Above this many pixels the map is drawn cell by cell instead of through one texture.
+constexpr long kMaxCachePixels = 12L * 1024 * 1024;
+
+Uint8 ToByte(float v) { return Uint8(std::lround(Clamp(v != v ? 0.f : v, 0.f, 1.f) * 255.f)); }
+
+}  // namespace
+
+Tilemap::~Tilemap() { ReleaseTextures(); }
+
+int Tilemap::IndexOf(Int2 c) const {
+    if (c.x < m_area.x || c.y < m_area.y || c.x >= m_area.x + m_area.width ||
+        c.y >= m_area.y + m_area.height)
+        return -1;
+    return (c.x - m_area.x) + (c.y - m_area.y) * m_area.width;
+}
+
+void Tilemap::Grow(IntRect want) {
+    if (m_area.Area() == 0) {
+        m_area = want;
+        m_cells.assign(size_t(want.Area()), nullptr);
+        m_cacheFull = true;
+        return;
+    }
+    int x0 = std::min(m_area.x, want.x), y0 = std::min(m_area.y, want.y);
+    int x1 = std::max(m_area.x + m_area.width, want.x + want.width);
+    int y1 = std::max(m_area.y + m_area.height, want.y + want.height);
+    IntRect grown{x0, y0, x1 - x0, y1 - y0};
+    if (grown == m_area) return;
+    std::vector<const Tile*> cells(size_t(grown.Area()), nullptr);
+    for (int j = 0; j < m_area.height; ++j)
+        for (int i = 0; i < m_area.width; ++i)
+            cells[size_t((m_area.x + i - x0) + (m_area.y + j - y0) * grown.width)] =
+                m_cells[size_t(i + j * m_area.width)];
+    m_area = grown;
+    m_cells = std::move(cells);
+    m_cacheFull = true;
+}
+
+void Tilemap::MarkDirty(Int2 cell) {
+    if (m_cacheFull) return;
+    // Many changes at once (a new board) are cheaper to redraw whole.
+    if (m_dirty.size() > size_t(m_area.Area() / 4)) {
+        m_cacheFull = true;
+        m_dirty.clear();
+        return;
+    }
+    m_dirty.push_back(cell);
+}
+
+void Tilemap::SetTile(Int2 cell, const Tile* tile) {
+    int i = IndexOf(cell);
+    if (i < 0) {
+        if (!tile) return;
+        Grow({cell.x, cell.y, 1, 1});
+        i = IndexOf(cell);
+    }
+    const Tile*& slot = m_cells[size_t(i)];
+    if (slot == tile) return;
+    m_tileCount += (tile ? 1 : 0) - (slot ? 1 : 0);
+    slot = tile;
+    MarkDirty(cell);
+}
+
+const Tile* Tilemap::GetTile(Int2 cell) const {
+    int i = IndexOf(cell);
+    return i < 0 ? nullptr : m_cells[size_t(i)];
+}
+
+void Tilemap::SetTilesBlock(IntRect area, const std::vector<const Tile*>& tiles) {
+    // A block whose tile list does not match its size is the caller's mistake.
+    assert(tiles.size() == size_t(std::max(0, area.Area())) &&
+           "SetTilesBlock needs exactly width * height tiles");
+    if (area.width <= 0 || area.height <= 0) return;
+    if (tiles.size() != size_t(area.Area()))
+        Log::Error("tile block of " + std::to_string(area.width) + "x" +
+                   std::to_string(area.height) + " cells got " + std::to_string(tiles.size()) +
+                   " tiles; writing those that fit");
+    Grow(area);
+    size_t n = std::min(tiles.size(), size_t(area.Area()));
+    for (size_t k = 0; k < n; ++k) {
+        Int2 cell{area.x + int(k) % area.width, area.y + int(k) / area.width};
+        const Tile*& slot = m_cells[size_t(IndexOf(cell))];
+        if (slot == tiles[k]) continue;
+        m_tileCount += (tiles[k] ? 1 : 0) - (slot ? 1 : 0);
+        slot = tiles[k];
+        MarkDirty(cell);
+    }
+}
+
+void Tilemap::ClearAllTiles() {
+    std::fill(m_cells.begin(), m_cells.end(), nullptr);
+    m_tileCount = 0;
+    m_cacheFull = true;
+    m_dirty.clear();
+}
+
+void Tilemap::RefreshAllTiles() {
+    m_cacheFull = true;
+    m_dirty.clear();
+}
+
+IntRect Tilemap::CellBounds() const {
+    if (m_tileCount == 0) return {};
+    int x0 = m_area.x + m_area.width, y0 = m_area.y + m_area.height, x1 = m_area.x - 1,
+        y1 = m_area.y - 1;
+    for (int j = 0; j < m_area.height; ++j)
+        for (int i = 0; i < m_area.width; ++i)
+            if (m_cells[size_t(i + j * m_area.width)]) {
+                x0 = std::min(x0, m_area.x + i);
+                x1 = std::max(x1, m_area.x + i);
+                y0 = std::min(y0, m_area.y + j);
+                y1 = std::max(y1, m_area.y + j);
+            }
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Vec2 Tilemap::CellCenterWorld(Int2 cell) const {
+    Vec2 o = transform().Position().XY();
+    Vec2 s = transform().LossyScale();
+    return {o.x + (float(cell.x) + 0.5f) * s.x, o.y + (float(cell.y) + 0.5f) * s.y};
+}
+
+Int2 Tilemap::WorldToCell(Vec2 world) const {
+    Vec2 o = transform().Position().XY();
+    Vec2 s = transform().LossyScale();
+    return {int(std::floor((world.x - o.x) / s.x)), int(std::floor((world.y - o.y) / s.y))};
+}
+
+Bounds Tilemap::WorldBounds() const {
+    IntRect b = CellBounds();
+    Vec2 o = transform().Position().XY();
+    Vec2 s = transform().LossyScale();
+    Vec2 lo{o.x + float(b.x) * s.x, o.y + float(b.y) * s.y};
+    Vec2 hi{o.x + float(b.x + b.width) * s.x, o.y + float(b.y + b.height) * s.y};
+    return Bounds::FromMinMax({std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
+                              {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+}
+
+void Tilemap::ReleaseTextures() {
+    if (m_cache) SDL_DestroyTexture(m_cache);
+    m_cache = nullptr;
+    m_cacheFull = true;
+    m_dirty.clear();
+}
+
+void Tilemap::DrawCell(Renderer& renderer, const Tile& tile, const SDL_FRect& rect,
+                       Vec2 cellPixels) {
+    if (!tile.sprite) return;
+    SDL_Rect src;
+    SDL_Texture* t = renderer.SpriteTexture(*tile.sprite, cellPixels, src);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, ToByte(tile.color.r), ToByte(tile.color.g), ToByte(tile.color.b));
+    SDL_SetTextureAlphaMod(t, ToByte(tile.color.a));
+    SDL_RenderCopyF(renderer.SdlRenderer(), t, &src, &rect);
+}
+
+bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float cellH) {
+    SDL_Renderer* sdl = renderer.SdlRenderer();
+    Int2 size{int(std::lround(float(m_area.width) * cellW)),
+              int(std::lround(float(m_area.height) * cellH))};
+    if (size.x <= 0 || size.y <= 0) return true;
+    if (size.x > renderer.MaxTextureSize() || size.y > renderer.MaxTextureSize() ||
+        long(size.x) * size.y > kMaxCachePixels)
+        return false;
+    bool full = m_cacheFull || !m_cache || size != m_cacheSize || cellW != m_cacheCellW ||
+                cellH != m_cacheCellH || !(m_area == m_cacheArea) ||
+                m_cacheEpoch != renderer.TextureEpoch();
+    if (full && (!m_cache || size != m_cacheSize || m_cacheEpoch != renderer.TextureEpoch())) {
+        if (m_cache) SDL_DestroyTexture(m_cache);
+        m_cache = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    size.x, size.y);
+        if (!m_cache) return false;
+        SDL_SetTextureBlendMode(m_cache, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(m_cache, SDL_ScaleModeNearest);
+    }
+    if (full || !m_dirty.empty()) {
+        // Tiles never overlap, so each cell is copied as it is, alpha included: the texture
+        // then holds exactly the pixels that direct drawing would blend onto the screen.
+        renderer.SetRenderTarget(m_cache);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        auto cellRect = [&](Int2 c) {
+            int i = c.x - m_area.x, j = c.y - m_area.y;
+            float x0 = std::round(float(i) * cellW), x1 = std::round(float(i + 1) * cellW);
+            float y1 = float(size.y) - std::round(float(j) * cellH);
+            float y0 = float(size.y) - std::round(float(j + 1) * cellH);
+            return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+        };
+        auto drawCell = [&](Int2 c) {
+            const Tile* tile = m_cells[size_t(IndexOf(c))];
+            SDL_FRect r = cellRect(c);
+            if (!tile || !tile->sprite) {
+                SDL_RenderFillRectF(sdl, &r);
+                return;
+            }
+            SDL_Rect src;
+            SDL_Texture* t = renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src);
+            if (!t) return;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(t, ToByte(tile->color.r), ToByte(tile->color.g),
+                                   ToByte(tile->color.b));
+            SDL_SetTextureAlphaMod(t, ToByte(tile->color.a));
+            SDL_RenderCopyF(sdl, t, &src, &r);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        };
+        if (full) {
+            SDL_RenderClear(sdl);
+            for (int j = 0; j < m_area.height; ++j)
+                for (int i = 0; i < m_area.width; ++i)
+                    if (m_cells[size_t(i + j * m_area.width)])
+                        drawCell({m_area.x + i, m_area.y + j});
+            ++m_rebuilds;
+        } else {
+            for (Int2 c : m_dirty)
+                if (IndexOf(c) >= 0) drawCell(c);
+        }
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        renderer.SetRenderTarget(nullptr);
+        m_cacheSize = size;
+        m_cacheCellW = cellW;
+        m_cacheCellH = cellH;
+        m_cacheArea = m_area;
+        m_cacheEpoch = renderer.TextureEpoch();
+        m_cacheFull = false;
+        m_dirty.clear();
+    }
+    SDL_FRect dst{std::round(bottomLeft.x), std::round(bottomLeft.y) - float(size.y),
+                  float(size.x), float(size.y)};
+    SDL_SetTextureColorMod(m_cache, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(m_cache, ToByte(color.a));
+    SDL_RenderCopyF(sdl, m_cache, nullptr, &dst);
+    return true;
+}
+
+void Tilemap::DrawVisible(Renderer& renderer, const CameraView& view, Vec2 bottomLeft,
+                          float cellW, float cellH) {
+    // The cells inside the viewport, in stored-block coordinates.
+    const SDL_FRect& vp = view.viewport;
+    int i0 = std::max(0, int(std::floor((vp.x - bottomLeft.x) / cellW)));
+    int i1 = std::min(m_area.width, int(std::ceil((vp.x + vp.w - bottomLeft.x) / cellW)));
+    int j0 = std::max(0, int(std::floor((bottomLeft.y - (vp.y + vp.h)) / cellH)));
+    int j1 = std::min(m_area.height, int(std::ceil((bottomLeft.y - vp.y) / cellH)));
+    // One pass per distinct tile keeps copies of the same texture together (SDL batches them).
+    std::vector<const Tile*> seen;
+    for (int pass = 0;; ++pass) {
+        const Tile* current = nullptr;
+        for (int j = j0; j < j1; ++j) {
+            for (int i = i0; i < i1; ++i) {
+                const Tile* t = m_cells[size_t(i + j * m_area.width)];
+                if (!t) continue;
+                if (!current) {
+                    if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+                    current = t;
+                    seen.push_back(t);
+                }
+                if (t != current) continue;
+                float x0 = std::round(bottomLeft.x + float(i) * cellW);
+                float x1 = std::round(bottomLeft.x + float(i + 1) * cellW);
+                float y0 = std::round(bottomLeft.y - float(j + 1) * cellH);
+                float y1 = std::round(bottomLeft.y - float(j) * cellH);
+                Tile tinted = *t;
+                tinted.color = {t->color.r * color.r, t->color.g * color.g,
+                                t->color.b * color.b, t->color.a * color.a};
+                DrawCell(renderer, tinted, {x0, y0, x1 - x0, y1 - y0}, {cellW, cellH});
+            }
+        }
+        if (!current) break;
+    }
+}
+
+void Tilemap::Draw(Renderer& renderer, const CameraView& view) {
+    if (m_tileCount == 0 || !(color.a > 0.f)) return;
+    Vec2 scale = transform().LossyScale();
+    float cellW = view.pixelsPerUnit * std::fabs(scale.x);
+    float cellH = view.pixelsPerUnit * std::fabs(scale.y);
+    if (cellW <= 0.f || cellH <= 0.f) return;
+    Vec2 o = transform().Position().XY();
+    Vec2 bottomLeft = view.WorldToScreen(
+        {o.x + float(m_area.x) * std::fabs(scale.x), o.y + float(m_area.y) * std::fabs(scale.y)});
+    if (!DrawCached(renderer, bottomLeft, cellW, cellH)) {
+        ReleaseTextures();
+        DrawVisible(renderer, view, bottomLeft, cellW, cellH);
+    }
+}
+
+}  // namespace engine

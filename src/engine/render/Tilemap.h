@@ -1,0 +1,81 @@
+// A grid of tiles in the xy-plane. Cell (0, 0) has its bottom-left corner at the object's
+// position; cells grow to the right (x) and UP (y); a cell is 1 x 1 world unit times the
+// object's scale (rotation is not applied).
+//
+// The map holds pointers to tiles it does not own: a tile must outlive its use in the map
+// (the board keeps its tiles as fields). A tile's look is read when it is drawn; after
+// changing a tile in place call RefreshAllTiles.
+//
+// Drawing: the map is kept as one texture, redrawn where cells changed, and copied in one
+// piece each frame; a map too large for that (or seen very close up) draws only its visible
+// cells, grouped by tile.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/Drawable.h"
+#include "engine/render/Tile.h"
+
+namespace engine {
+
+class Tilemap : public Drawable {
+public:
+    Color color = Color::White();  // tints the whole map
+
+    ~Tilemap() override;
+
+    // Puts `tile` into `cell`; nullptr empties it.
+    void SetTile(Int2 cell, const Tile* tile);
+    // The tile in `cell`, or nullptr.
+    const Tile* GetTile(Int2 cell) const;
+    bool HasTile(Int2 cell) const { return GetTile(cell) != nullptr; }
+    // Writes a block of cells at once. In map cells (y up): `area.x`, `area.y` is the block's
+    // lowest-left cell, it spans `area.width` cells right and `area.height` cells up, and
+    // `tiles` is row-major from the bottom row: tiles[i + j * area.width] goes to cell
+    // (area.x + i, area.y + j). Its size must be area.width * area.height.
+    void SetTilesBlock(IntRect area, const std::vector<const Tile*>& tiles);
+    void ClearAllTiles();
+    // Redraws every cell (after a tile was changed in place).
+    void RefreshAllTiles();
+    // The smallest block holding every tile (x, y lowest cell, y up); empty when no tile.
+    IntRect CellBounds() const;
+    int TileCount() const { return m_tileCount; }
+
+    // The world centre of a cell, and the cell that holds a world point.
+    Vec2 CellCenterWorld(Int2 cell) const;
+    Int2 WorldToCell(Vec2 world) const;
+
+    void Draw(Renderer& renderer, const CameraView& view) override;
+    void ReleaseTextures() override;
+    Bounds WorldBounds() const override;
+
+    // Full rebuilds of the cached map texture so far (benchmarks, tests).
+    std::uint64_t CacheRebuilds() const { return m_rebuilds; }
+
+private:
+    void Grow(IntRect area);
+    int IndexOf(Int2 cell) const;
+    void MarkDirty(Int2 cell);
+    bool DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float cellH);
+    void DrawVisible(Renderer& renderer, const CameraView& view, Vec2 bottomLeft, float cellW,
+                     float cellH);
+    void DrawCell(Renderer& renderer, const Tile& tile, const SDL_FRect& rect, Vec2 cellPixels);
+
+    IntRect m_area;                     // the stored block, x/y its lowest cell
+    std::vector<const Tile*> m_cells;   // row-major from the bottom row
+    int m_tileCount = 0;
+
+    SDL_Texture* m_cache = nullptr;
+    Int2 m_cacheSize;
+    float m_cacheCellW = 0.f, m_cacheCellH = 0.f;
+    IntRect m_cacheArea;
+    std::uint64_t m_cacheEpoch = 0;
+    bool m_cacheFull = true;            // every cell must be redrawn
+    std::vector<Int2> m_dirty;
+    std::uint64_t m_rebuilds = 0;
+};
+
+}  // namespace engine
