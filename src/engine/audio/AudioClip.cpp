@@ -1,0 +1,55 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+AudioClip::~AudioClip() {
+    Release();
+}
+
+Mix_Chunk* AudioClip::Chunk() const {
+    if (m_chunk || m_chunkFailed || m_released || !m_audio->Mixing()) return m_chunk;
+    m_chunk = Mix_LoadWAV_RW(SDL_RWFromFile(m_path.c_str(), "rb"), 1);
+    if (!m_chunk) {
+        m_chunkFailed = true;
+        Log::Error("Audio clip " + m_path + " cannot be decoded: " + Mix_GetError());
+        return nullptr;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
+        const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(format)) / 8 * channels;
+        m_length = float(double(m_chunk->alen) / (double(bytesPerFrame) * frequency));
+    }
+    return m_chunk;
+}
+
+_Mix_Music* AudioClip::Music() const {
+    if (m_music || m_musicFailed || m_released || !m_audio->Mixing()) return m_music;
+    m_music = Mix_LoadMUS(m_path.c_str());
+    if (!m_music) {
+        m_musicFailed = true;
+        Log::Error("Audio clip " + m_path + " cannot be opened as music: " + Mix_GetError());
+        return nullptr;
+    }
+    if (m_length <= 0.f) {
+        const double seconds = Mix_MusicDuration(m_music);
+        if (seconds > 0.0) m_length = float(seconds);
+    }
+    return m_music;
+}
+
+void AudioClip::Release() {
+    if (m_chunk) Mix_FreeChunk(m_chunk);  // also stops the channels playing it
+    if (m_music) Mix_FreeMusic(m_music);  // also stops it if it plays
+    m_chunk = nullptr;
+    m_music = nullptr;
+    m_released = true;
+}
+
+}  // namespace engine

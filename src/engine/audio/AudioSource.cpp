@@ -1,0 +1,129 @@
+#include "engine/audio/AudioSource.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+void AudioSource::Awake() {
+    m_audio = &runtime().Module<Audio>();
+    m_id = m_audio->NewSourceId();
+}
+
+void AudioSource::Update() {
+    ApplyVolume();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+int AudioSource::MixVolume(float scale) const {
+    if (mute) return 0;
+    const float v = std::clamp(volume, 0.f, 1.f) * std::max(scale, 0.f) * float(MIX_MAX_VOLUME);
+    return std::min(int(v + 0.5f), MIX_MAX_VOLUME);
+}
+
+void AudioSource::ApplyVolume() {
+    const int v = MixVolume(1.f);
+    if (v == m_appliedVolume || !m_audio->Mixing()) return;
+    m_appliedVolume = v;
+    if (m_clipIsMusic && m_audio->OwnsMusic(m_id)) Mix_VolumeMusic(v);
+    if (m_clipActive && m_audio->OwnsChannel(m_id, m_channel)) Mix_Volume(m_channel, v);
+    for (const Shot& s : m_shots)
+        if (m_audio->OwnsChannel(m_id, s.channel)) Mix_Volume(s.channel, MixVolume(s.scale));
+}
+
+bool AudioSource::ChannelPlaying(int channel) const {
+    return m_audio->OwnsChannel(m_id, channel) && Mix_Playing(channel) != 0;
+}
+
+void AudioSource::Play() {
+    if (!m_audio || !IsActiveAndEnabled()) {
+        Log::Warning("The audio source on " + gameObject().Name() +
+                     " is inactive; Play is ignored");
+        return;
+    }
+    if (!clip) {
+        Log::Warning("The audio source on " + gameObject().Name() + " has no clip to play");
+        return;
+    }
+    Stop();
+    m_audio->Open();
+    m_clipActive = true;
+    m_clipIsMusic = music;
+    m_appliedVolume = MixVolume(1.f);
+    if (music)
+        m_audio->PlayMusic(m_id, clip->Music(), loop ? -1 : 0, m_appliedVolume);
+    else
+        m_channel = m_audio->PlayChunk(m_id, clip->Chunk(), loop ? -1 : 0, m_appliedVolume);
+}
+
+void AudioSource::Stop() {
+    if (!m_audio) return;
+    if (m_clipIsMusic && m_audio->OwnsMusic(m_id)) {
+        Mix_HaltMusic();
+        m_audio->m_musicOwner = 0;
+    }
+    if (m_audio->OwnsChannel(m_id, m_channel)) Mix_HaltChannel(m_channel);
+    for (const Shot& s : m_shots)
+        if (m_audio->OwnsChannel(m_id, s.channel)) Mix_HaltChannel(s.channel);
+    m_shots.clear();
+    m_channel = -1;
+    m_clipActive = false;
+    m_clipIsMusic = false;
+    m_paused = false;
+}
+
+void AudioSource::Pause() {
+    if (!m_audio || m_paused) return;
+    m_paused = true;
+    if (m_clipIsMusic && m_audio->OwnsMusic(m_id)) Mix_PauseMusic();
+    if (m_audio->OwnsChannel(m_id, m_channel)) Mix_Pause(m_channel);
+    for (const Shot& s : m_shots)
+        if (m_audio->OwnsChannel(m_id, s.channel)) Mix_Pause(s.channel);
+}
+
+void AudioSource::UnPause() {
+    if (!m_audio || !m_paused) return;
+    m_paused = false;
+    if (m_clipIsMusic && m_audio->OwnsMusic(m_id)) Mix_ResumeMusic();
+    if (m_audio->OwnsChannel(m_id, m_channel)) Mix_Resume(m_channel);
+    for (const Shot& s : m_shots)
+        if (m_audio->OwnsChannel(m_id, s.channel)) Mix_Resume(s.channel);
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!m_audio || m_paused) return false;
+    // Without a mixer nothing has a length: only a looping clip is taken to be sounding.
+    if (!m_audio->Mixing()) return m_clipActive && loop;
+    if (m_clipActive && clip) {
+        if (m_clipIsMusic) {
+            if (m_audio->OwnsMusic(m_id) && Mix_PlayingMusic()) return true;
+        } else if (ChannelPlaying(m_channel) && Mix_GetChunk(m_channel) == clip->Chunk()) {
+            return true;
+        }
+    }
+    return std::any_of(m_shots.begin(), m_shots.end(),
+                       [this](const Shot& s) { return ChannelPlaying(s.channel); });
+}
+
+void AudioSource::PlayOneShot(const AudioClip& effect, float volumeScale) {
+    if (!m_audio || !IsActiveAndEnabled()) {
+        Log::Warning("The audio source on " + gameObject().Name() +
+                     " is inactive; PlayOneShot is ignored");
+        return;
+    }
+    m_audio->Open();
+    std::erase_if(m_shots, [this](const Shot& s) { return !ChannelPlaying(s.channel); });
+    const int channel = m_audio->PlayChunk(m_id, effect.Chunk(), 0, MixVolume(volumeScale));
+    if (channel >= 0) m_shots.push_back({channel, volumeScale});
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// The on-screen floating joystick: it appears under the finger when a press starts inside its
+// area, its knob follows the drag within `radius` of where the press began, and it hides again
+// on release. Deflections are read as Horizontal() and Vertical() in [-1, 1], right and up
+// positive. Without a press, a gamepad's left stick deflects it (the widget stays hidden).
+//
+// The state of a frame is worked out once, on the first question of the frame (or in Update),
+// from that frame's touches, so every reader in the frame gets the same answer whatever the
+// update order.
+//
+// Drawing is the canvas's: it draws `baseSprite` centred on Centre() and `knobSprite` centred
+// on KnobPosition() while Visible(), both in window coordinates.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Input;
+
+class FloatingJoystick : public Component {
+public:
+    // Where a press summons the joystick, in window coordinates (y down); an empty rectangle
+    // means the whole window. With `areaRelative` the rectangle is in fractions of the window
+    // (0..1), so it follows resizes: {0, 0.5, 0.5, 0.5} is the lower-left quarter.
+    SDL_FRect area{0.f, 0.f, 0.f, 0.f};
+    bool areaRelative = false;
+    // How far the knob travels from the centre, in window coordinates; full deflection there.
+    float radius = 80.f;
+    // Deflections shorter than this (0..1) read as 0; longer ones are kept as they are.
+    float deadZone = 0.f;
+    // A gamepad's left stick deflects the joystick while no finger holds it.
+    bool followGamepad = true;
+    // Sprite names for the canvas.
+    std::string baseSprite;
+    std::string knobSprite;
+
+    float Horizontal() const { return Refresh().x; }
+    float Vertical() const { return Refresh().y; }
+    Vec2 Direction() const { return Refresh(); }
+    // A finger holds the joystick (it is shown).
+    bool Visible() const;
+    // Where the press began and where the knob is, window coordinates.
+    Vec2 Centre() const;
+    Vec2 KnobPosition() const;
+    float Radius() const { return radius; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    const Vec2& Refresh() const;
+    SDL_FRect ResolvedArea() const;
+    bool Inside(Vec2 p) const;
+
+    Input* m_input = nullptr;
+    // Worked out once per frame (see the header comment), hence mutable.
+    mutable std::int64_t m_frame = -1;
+    mutable bool m_held = false;
+    mutable std::int64_t m_fingerId = 0;
+    mutable Vec2 m_centre;
+    mutable Vec2 m_knob;
+    mutable Vec2 m_value;
+};
+
+}  // namespace engine
