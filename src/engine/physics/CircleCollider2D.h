@@ -1,0 +1,23 @@
+// A circle collider: the shape of the enemies.
+#pragma once
+
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+class CircleCollider2D : public Collider2D {
+public:
+    // In the object's local units; scaled by the larger of the transform's two scales.
+    float radius = 0.5f;
+
+    // Applied at once, like the base setters.
+    void SetRadius(float localRadius) {
+        radius = localRadius;
+        ShapeChanged();
+    }
+
+protected:
+    LocalShape Shape() const override { return {ShapeKind::Circle, {}, radius}; }
+};
+
+}  // namespace engine
