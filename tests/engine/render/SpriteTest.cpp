@@ -1,0 +1,148 @@
+// Sprites in pixels: placement by pivot and mirroring, sorting, the grey effect, and the
+// rasterisation buckets that keep SVG art sharp without huge textures.
+#include <SDL_image.h>
+
+#include "RenderFixture.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteTextures.h"
+
+namespace render_test {
+namespace {
+
+// 1280 x 720 with orthographic size 3.6: 100 pixels per world unit, world origin at (640, 360).
+class SpriteFixture : public RenderFixture {
+protected:
+    void SetUp() override {
+        Open();
+        MakeCamera(3.6f, {}, kBlack);
+    }
+    SpriteRenderer& Place(SpritePtr sprite, Vec2 at, int order = 0) {
+        GameObject& o = h.rt.CreateObject("sprite");
+        o.transform.SetPosition({at.x, at.y, 0.f});
+        return o.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
+            r.sprite = sprite;
+            r.sortingOrder = order;
+        });
+    }
+    static Vec2 Screen(Vec2 world) { return {640.f + world.x * 100.f, 360.f - world.y * 100.f}; }
+};
+
+TEST_F(SpriteFixture, PivotAndMirroringPlaceTheSpriteAroundItsPosition) {
+    struct Case {
+        Vec2 pivot;
+        bool flipX, flipY;
+        Vec2 covered;  // a world point the sprite must cover
+        bool oppositeBare;  // and the point mirrored through the position stays bare
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, false, false, {0.4f, 0.4f}, false},
+        {{0.f, 0.f}, false, false, {0.5f, 0.5f}, true},    // bottom-left pivot: up and right
+        {{0.f, 0.f}, true, false, {-0.5f, 0.5f}, true},    // mirrored about the pivot
+        {{0.f, 0.f}, false, true, {0.5f, -0.5f}, true},
+        {{1.f, 1.f}, false, false, {-0.5f, -0.5f}, true},  // top-right pivot: down and left
+    };
+    SpriteRenderer& r = Place(OneColourSprite("red", "#FF0000"), {0.f, 0.f});
+    for (const Case& c : cases) {
+        r.sprite = OneColourSprite("red", "#FF0000", {1, 1}, c.pivot);
+        r.flipX = c.flipX;
+        r.flipY = c.flipY;
+        h.Run(1);
+        EXPECT_TRUE(Near(Pixel(Screen(c.covered)), kRed)) << c.pivot.x << "," << c.pivot.y;
+        if (c.oppositeBare) {
+            EXPECT_TRUE(Near(Pixel(Screen({-c.covered.x, -c.covered.y})), kBlack));
+        }
+    }
+}
+
+TEST_F(SpriteFixture, HigherSortingOrderDrawsOnTopAndEqualOrdersKeepCreationOrder) {
+    struct Case {
+        int first, second;
+        Color top;
+    };
+    for (Case c : {Case{1, 0, kRed}, Case{0, 1, kGreen}, Case{0, 0, kGreen}, Case{-3, -5, kRed}}) {
+        SpriteRenderer& a = Place(OneColourSprite("red", "#FF0000"), {0.f, 0.f}, c.first);
+        SpriteRenderer& b = Place(OneColourSprite("green", "#00FF00"), {0.2f, 0.f}, c.second);
+        h.Run(1);
+        EXPECT_TRUE(Near(Pixel(Screen({0.1f, 0.f})), c.top)) << c.first << " vs " << c.second;
+        h.rt.Destroy(a.gameObject());
+        h.rt.Destroy(b.gameObject());
+        h.Run(1);
+    }
+}
+
+TEST_F(SpriteFixture, EffectAmountGreysTheSpriteInProportion) {
+    auto material = std::make_shared<Material>("grey");
+    SpriteRenderer& r = Place(OneColourSprite("red", "#FF0000"), {0.f, 0.f});
+    SpriteRenderer& other = Place(OneColourSprite("red", "#FF0000"), {2.f, 0.f});
+    r.material = material;
+    other.material = material->Clone();  // its own copy: greying one leaves the other red
+    const float luma = 76.f / 255.f;     // the grey of pure red
+    struct Case {
+        float amount;
+        Color want;
+    };
+    for (Case c : {Case{0.f, kRed}, Case{1.f, {luma, luma, luma, 1}},
+                   Case{0.5f, {(1.f + luma) / 2, luma / 2, luma / 2, 1}}, Case{3.f, {luma, luma, luma, 1}}}) {
+        material->SetFloat(Material::kEffectAmount, c.amount);
+        h.Run(1);
+        EXPECT_TRUE(Near(Pixel(Screen({0.f, 0.f})), c.want, 8.f / 255.f)) << c.amount;
+        EXPECT_TRUE(Near(Pixel(Screen({2.f, 0.f})), kRed));
+    }
+}
+
+TEST(SpriteBuckets, RasterSizeIsThePowerOfTwoAtOrAboveTheDrawnSize) {
+    using render_detail::SpriteTextures;
+    struct Case {
+        Int2 natural;
+        Vec2 drawn;
+        int bucket;
+    };
+    const Case cases[] = {
+        {{64, 64}, {20, 20}, 32},     {{64, 64}, {64, 64}, 64},   {{64, 64}, {65, 65}, 128},
+        {{64, 64}, {2, 2}, 8},        {{64, 64}, {9000, 9000}, 4096},
+        {{192, 80}, {384, 100}, 512},  // the longer side decides, at the larger scale
+        {{64, 64}, {-40, 40}, 64},    // mirrored sizes count by their length
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpriteTextures::Bucket(c.natural, c.drawn, 4096), c.bucket)
+            << c.drawn.x << "x" << c.drawn.y;
+}
+
+TEST_F(SpriteFixture, OneTexturePerBucketWhateverTheSizesInside) {
+    SpritePtr s = OneColourSprite("red", "#FF0000");
+    renderer.AddOverlay([&](Renderer& r) {
+        r.DrawSpriteScreen(*s, {0, 0, 40, 40});
+        r.DrawSpriteScreen(*s, {50, 0, 60, 60});
+    });
+    h.Run(1);
+    EXPECT_EQ(renderer.SpriteTextureCount(), 1u);
+    renderer.AddOverlay([&](Renderer& r) { r.DrawSpriteScreen(*s, {200, 0, 300, 300}); });
+    h.Run(1);
+    EXPECT_EQ(renderer.SpriteTextureCount(), 2u);
+}
+
+TEST_F(SpriteFixture, ScreenshotHoldsTheLastFrame) {
+    Place(OneColourSprite("green", "#00FF00"), {-3.f, 2.f});
+    h.Run(2);
+    std::string path = tmp.File("shot.png");
+    ASSERT_TRUE(renderer.SaveScreenshot(path));
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    EXPECT_EQ(rgba->w, 1280);
+    EXPECT_EQ(rgba->h, 720);
+    auto at = [&](Vec2 p) {
+        Uint32 v = static_cast<Uint32*>(rgba->pixels)[int(p.y) * rgba->pitch / 4 + int(p.x)];
+        return Color{float((v >> 16) & 255) / 255, float((v >> 8) & 255) / 255,
+                     float(v & 255) / 255, float(v >> 24) / 255};
+    };
+    EXPECT_TRUE(Near(at(Screen({-3.f, 2.f})), kGreen));
+    EXPECT_TRUE(Near(at(Screen({0.f, 0.f})), kBlack));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+    EXPECT_FALSE(renderer.SaveScreenshot(tmp.File("no/such/folder/shot.png")));
+}
+
+}  // namespace
+}  // namespace render_test

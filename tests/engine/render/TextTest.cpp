@@ -1,0 +1,84 @@
+// Text: the cache renders a label once until it changes, the default font covers the
+// Vietnamese texts, and world texts land at their anchor.
+#include <SDL_ttf.h>
+
+#include "RenderFixture.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextRenderer.h"
+
+namespace render_test {
+namespace {
+
+TEST_F(RenderFixture, TextCacheRendersALabelOnceUntilItChanges) {
+    Open();
+    std::string text = "Điểm: 10";
+    TextStyle style;
+    style.size = 32.f;
+    Color colour = kRed;
+    renderer.AddOverlay(
+        [&](Renderer& r) { r.DrawTextScreen(text, style, {10, 10, 400, 60}, colour); });
+    TextCache& cache = renderer.Texts();
+
+    h.Run(3);
+    EXPECT_EQ(cache.RenderedCount(), 1u);
+    EXPECT_EQ(cache.Size(), 1u);
+
+    colour = kGreen;  // colours are applied when drawn: no new texture
+    h.Run(1);
+    EXPECT_EQ(cache.RenderedCount(), 1u);
+
+    text = "Điểm: 11";
+    h.Run(2);
+    EXPECT_EQ(cache.RenderedCount(), 2u);
+
+    style.size = 40.f;
+    h.Run(1);
+    EXPECT_EQ(cache.RenderedCount(), 3u);
+
+    // Labels no longer shown are let go after a while; the one on screen stays.
+    h.Run(int(TextCache::kKeepFrames) + 40);
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_EQ(cache.RenderedCount(), 3u);
+}
+
+TEST_F(RenderFixture, DefaultFontCoversVietnamese) {
+    Font* font = renderer.DefaultFont();
+    Font* bold = renderer.DefaultFont(true);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(bold, nullptr);
+    // Every letter of the Vietnamese alphabet with its tone marks, upper and lower case.
+    const char32_t letters[] = U"aàáảãạăằắẳẵặâầấẩẫậeèéẻẽẹêềếểễệiìíỉĩịoòóỏõọôồốổỗộơờớởỡợ"
+                               U"uùúủũụưừứửữựyỳýỷỹỵđAÀÁẢÃẠĂẰẮẲẴẶÂẦẤẨẪẬĐÊỀẾỂỄỆÔỒỐỔỖỘƠỜỚỞỠỢƯỪỨỬỮỰÝ—";
+    for (Font* f : {font, bold}) {
+        for (char32_t c : letters) {
+            if (c == 0) continue;
+            EXPECT_TRUE(TTF_GlyphIsProvided32(f->AtSize(24), Uint32(c))) << uint32_t(c);
+        }
+    }
+    // Without a drawing target a text still measures.
+    Vec2 size = renderer.MeasureText("Trò chơi mới — Đồng Ý", TextStyle{});
+    EXPECT_GT(size.x, 100.f);
+    EXPECT_GT(size.y, 20.f);
+}
+
+TEST_F(RenderFixture, WorldTextSitsAtItsAnchor) {
+    Open();
+    MakeCamera(3.6f, {}, kBlack);  // 100 px per unit, origin at (640, 360)
+    GameObject& o = h.rt.CreateObject("label");
+    TextRenderer& t = o.AddComponent<TextRenderer>([](TextRenderer& r) {
+        r.text = "█████";  // a full block: ink fills the glyph box
+        r.size = 0.5f;
+        r.anchor = TextAnchor::LowerLeft;
+        r.color = kGreen;
+    });
+    h.Run(1);
+    Bounds b = t.WorldBounds();
+    EXPECT_NEAR(b.Min().x, 0.f, 1e-3);
+    EXPECT_NEAR(b.Min().y, 0.f, 1e-3);
+    EXPECT_GT(b.size.x, 1.f);
+    EXPECT_TRUE(Near(Pixel({660, 345}), kGreen));  // up and right of the anchor
+    EXPECT_TRUE(Near(Pixel({620, 375}), kBlack));  // down and left of it
+}
+
+}  // namespace
+}  // namespace render_test
