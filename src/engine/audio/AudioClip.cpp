@@ -14,7 +14,11 @@ AudioClip::~AudioClip() {
 
 Mix_Chunk* AudioClip::Chunk() const {
     if (m_chunk || m_chunkFailed || m_released || !m_audio->Mixing()) return m_chunk;
-    m_chunk = Mix_LoadWAV_RW(SDL_RWFromFile(m_path.c_str(), "rb"), 1);
+    // The file is closed here rather than by the mixer: SDL_mixer 2.6 leaves it open when
+    // it does not recognise the format.
+    SDL_RWops* file = SDL_RWFromFile(m_path.c_str(), "rb");
+    m_chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!m_chunk) {
         m_chunkFailed = true;
         Log::Error("Audio clip " + m_path + " cannot be decoded: " + Mix_GetError());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -11,9 +12,16 @@ void FloatingJoystick::Awake() {
 
 void FloatingJoystick::Update() {
     Refresh();
+    // The overlay is registered here rather than in OnEnable: the renderer may come later.
+    if (m_overlay < 0 && (baseSprite || knobSprite)) {
+        if ((m_renderer = runtime().FindModule<Renderer>()))
+            m_overlay = m_renderer->AddOverlay([this](Renderer& r) { Draw(r); }, drawOrder);
+    }
 }
 
 void FloatingJoystick::OnDisable() {
+    if (m_overlay >= 0) m_renderer->RemoveOverlay(m_overlay);
+    m_overlay = -1;
     m_held = false;
     m_value = {};
     m_frame = -1;
@@ -82,6 +90,19 @@ const Vec2& FloatingJoystick::Refresh() const {
     if (value.Length() < deadZone) value = {};
     m_value = value;
     return m_value;
+}
+
+void FloatingJoystick::Draw(Renderer& r) const {
+    if (!Visible()) return;
+    auto box = [&r](Vec2 centre, float diameter) {
+        const Vec2 c = r.PointsToPixels(centre);
+        const Vec2 size = r.PointsToPixels({diameter, diameter});
+        return SDL_FRect{c.x - size.x / 2.f, c.y - size.y / 2.f, size.x, size.y};
+    };
+    if (baseSprite) r.DrawSpriteScreen(*baseSprite, box(m_centre, 2.f * radius), tint);
+    if (knobSprite)
+        r.DrawSpriteScreen(*knobSprite, box(m_knob, knobDiameter > 0.f ? knobDiameter : radius),
+                           tint);
 }
 
 }  // namespace engine

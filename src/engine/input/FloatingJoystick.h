@@ -7,8 +7,10 @@
 // from that frame's touches, so every reader in the frame gets the same answer whatever the
 // update order.
 //
-// Drawing is the canvas's: it draws `baseSprite` centred on Centre() and `knobSprite` centred
-// on KnobPosition() while Visible(), both in window coordinates.
+// While Visible() it draws itself over the scene through the runtime's Renderer (if there is
+// one): `baseSprite` `2 * radius` wide centred on Centre(), `knobSprite` centred on
+// KnobPosition(). Without sprites it draws nothing, and a canvas may draw it from the same
+// answers instead.
 #pragma once
 
 #include <SDL.h>
@@ -18,10 +20,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
 class Input;
+class Renderer;
 
 class FloatingJoystick : public Component {
 public:
@@ -36,9 +40,12 @@ public:
     float deadZone = 0.f;
     // A gamepad's left stick deflects the joystick while no finger holds it.
     bool followGamepad = true;
-    // Sprite names for the canvas.
-    std::string baseSprite;
-    std::string knobSprite;
+    // Drawing (see above). Sizes are in window coordinates; a knob diameter of 0 is the radius.
+    SpritePtr baseSprite;
+    SpritePtr knobSprite;
+    float knobDiameter = 0.f;
+    Color tint = Color::White();
+    int drawOrder = 100;  // among the renderer's overlays
 
     float Horizontal() const { return Refresh().x; }
     float Vertical() const { return Refresh().y; }
@@ -56,10 +63,13 @@ public:
 
 private:
     const Vec2& Refresh() const;
+    void Draw(Renderer& renderer) const;
     SDL_FRect ResolvedArea() const;
     bool Inside(Vec2 p) const;
 
     Input* m_input = nullptr;
+    Renderer* m_renderer = nullptr;  // where the overlay is registered
+    int m_overlay = -1;
     // Worked out once per frame (see the header comment), hence mutable.
     mutable std::int64_t m_frame = -1;
     mutable bool m_held = false;

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -258,7 +259,9 @@ void Input::HandleKey(const SDL_KeyboardEvent& k, bool down) {
         m_keysHeld.insert(key);
         m_keysDown.insert(key);
         if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) m_backPressed = true;
-        if (key == SDL_SCANCODE_F11 && m_fullscreenToggle) m_fullscreenToggle();
+        const bool altEnter = (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) &&
+                              (k.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDL_SCANCODE_F11 || altEnter) ToggleFullscreen();
     } else {
         if (!GetKey(key)) return;
         m_keysHeld.erase(key);
@@ -317,7 +320,7 @@ void Input::HandleMouseMotion(const SDL_MouseMotionEvent& m) {
 }
 
 void Input::HandleFinger(const SDL_TouchFingerEvent& f, Uint32 type) {
-    Int2 size = m_windowSize;
+    Int2 size = WindowSize();
     if (SDL_WasInit(SDL_INIT_VIDEO))
         if (SDL_Window* w = SDL_GetWindowFromID(f.windowID)) SDL_GetWindowSize(w, &size.x, &size.y);
     const Vec2 pos{f.x * float(size.x), f.y * float(size.y)};
@@ -453,7 +456,23 @@ void Input::HandleWindow(const SDL_Event& e) {
                 SDL_GetWindowSize(w, &m_windowSize.x, &m_windowSize.y);
         }
     }
-    if (m_windowHandler) m_windowHandler(e);
+    if (m_windowHandler)
+        m_windowHandler(e);
+    else if (Renderer* r = m_runtime.FindModule<Renderer>())
+        r->HandleWindowEvent(e);
+}
+
+void Input::ToggleFullscreen() {
+    if (m_fullscreenToggle)
+        m_fullscreenToggle();
+    else if (Renderer* r = m_runtime.FindModule<Renderer>())
+        r->ToggleFullscreen();
+}
+
+Int2 Input::WindowSize() const {
+    if (m_windowSize.x > 0 && m_windowSize.y > 0) return m_windowSize;
+    if (const Renderer* r = m_runtime.FindModule<Renderer>()) return r->WindowSize();
+    return m_windowSize;
 }
 
 }  // namespace engine

@@ -16,7 +16,8 @@
 // Desktop conveniences: the arrow keys and WASD report "Left", "Right", "Up", "Down" to the
 // virtual-input registry exactly as the on-screen arrow buttons do (WASD not while text is
 // being entered), and so does a gamepad's d-pad; Escape, the phone's back key and a gamepad's
-// B or Back button are the back key; F11 toggles fullscreen; the mouse acts as a touch.
+// B or Back button are the back key; F11 and Alt+Enter toggle fullscreen; the mouse acts as a
+// touch.
 //
 // Sections: frame · keyboard · pointer and touches · text · gamepads · window hooks.
 #pragma once
@@ -86,9 +87,9 @@ public:
     const Touch& GetTouch(int index) const;
     // The touch with this finger id, or nullptr.
     const Touch* FindTouch(std::int64_t fingerId) const;
-    // The window's size in window coordinates, followed from window events; fingers are
-    // placed with it. Set it when SDL reports no window (tests, headless runs).
-    Int2 WindowSize() const { return m_windowSize; }
+    // The window's size in window coordinates, followed from window events (before any, the
+    // renderer's); fingers are placed with it. Set it when SDL reports no window (tests).
+    Int2 WindowSize() const;
     void SetWindowSize(Int2 size) { m_windowSize = size; }
 
     // --- Text entry -------------------------------------------------------------------------
@@ -111,9 +112,11 @@ public:
     int GamepadCount() const { return int(m_controllers.size()); }
 
     // --- Window hooks -----------------------------------------------------------------------
-    // Receives every SDL_WINDOWEVENT and render-device reset (the app wires it to the renderer).
+    // Receives every SDL_WINDOWEVENT and render-device reset. Without a handler they go to the
+    // runtime's Renderer, if it has one.
     void SetWindowEventHandler(std::function<void(const SDL_Event&)> handler);
-    // Called when the player asks for fullscreen / windowed (F11).
+    // Called when the player asks for fullscreen / windowed (F11, Alt+Enter). Without a hook,
+    // the runtime's Renderer toggles, if it has one.
     void SetFullscreenToggle(std::function<void()> toggle);
 
 private:
@@ -130,6 +133,7 @@ private:
     void HandleFinger(const SDL_TouchFingerEvent& f, Uint32 type);
     void HandleController(const SDL_Event& e);
     void HandleWindow(const SDL_Event& e);
+    void ToggleFullscreen();
     void TouchDown(std::int64_t id, Vec2 pos);
     void TouchMove(std::int64_t id, Vec2 pos);
     void TouchUp(std::int64_t id, Vec2 pos);

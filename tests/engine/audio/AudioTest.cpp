@@ -180,6 +180,17 @@ TEST_F(AudioTest, OneShotsOverlapAndFinish) {
     EXPECT_FALSE(effects.IsPlaying());
 }
 
+TEST_F(AudioTest, TheGamesOggFilesDecodeWithTheirLengths) {
+    const std::string dir = std::string(MT_ASSET_DIR) + "/audio/";
+    auto click = audio.LoadClip(dir + "sfx_button_click.ogg");
+    auto menu = audio.LoadClip(dir + "music_menu.ogg", true);
+    ASSERT_NE(click, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(click->Length(), 0.f);
+    EXPECT_LT(click->Length(), 0.5f);
+    EXPECT_GT(menu->Length(), 10.f) << "a streamed clip knows its length without decoding";
+}
+
 TEST_F(AudioTest, OneMusicPlaysAtATime) {
     AudioSource& menu = NewSource(true, true);
     AudioSource& other = NewSource(true, true);
@@ -202,15 +213,17 @@ TEST_F(AudioTest, BadClipsAreLoggedAndAnsweredWithNothing) {
     std::fputs("not a sound", f);
     std::fclose(f);
     EXPECT_EQ(audio.LoadClip(junk), nullptr);
-    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(audio.LoadClip(junk, true), nullptr);
+    ASSERT_EQ(log.lines.size(), 3u);
     EXPECT_NE(log.lines[0].find("missing.ogg"), std::string::npos);
     EXPECT_NE(log.lines[1].find("junk.ogg"), std::string::npos);
+    EXPECT_NE(log.lines[2].find("junk.ogg"), std::string::npos);
 
     AudioSource& source = NewSource();
     source.clip = nullptr;
     source.Play();
     EXPECT_FALSE(source.IsPlaying());
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines.size(), 4u);
 }
 
 TEST(AudioNoOutputTest, WithoutAMixerLoopsPlayUntilStoppedAndEffectsEndAtOnce) {

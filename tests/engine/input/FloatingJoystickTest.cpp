@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "InputTestSupport.h"
 #include "engine/input/FloatingJoystick.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -123,6 +127,39 @@ TEST_F(FloatingJoystickTest, ReadersInOneFrameAgreeWhateverTheirOrder) {
     Press(50, 50);
     DragTo(60, 50);
     EXPECT_FLOAT_EQ(seen, 1.f);
+}
+
+TEST_F(FloatingJoystickTest, DrawsBaseAndKnobWhileHeld) {
+    testing_support::TempDir tmp;
+    auto svg = [&](const std::string& name, const char* fill) {
+        const std::string path = tmp.File(name + ".svg");
+        std::ofstream(path) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" "
+                               "height=\"8\"><rect width=\"8\" height=\"8\" fill=\""
+                            << fill << "\"/></svg>";
+        return Sprite::FromSvg(path);
+    };
+    Renderer& renderer = h.rt.Module<Renderer>();
+    RenderOptions o;
+    o.headless = true;
+    o.width = 800;
+    o.height = 600;
+    ASSERT_TRUE(renderer.Open(o));
+    stick.baseSprite = svg("base", "#FF0000");
+    stick.knobSprite = svg("knob", "#00FF00");
+    stick.knobDiameter = 20;
+    auto red = [&](int x, int y) { return renderer.ReadPixel(x, y).r > 0.9f; };
+    auto green = [&](int x, int y) { return renderer.ReadPixel(x, y).g > 0.9f; };
+
+    h.Run(1);
+    EXPECT_FALSE(red(50, 400)) << "hidden before a press";
+    Press(100, 400);
+    DragTo(400, 400);  // the knob stops at the radius: (200, 400)
+    EXPECT_TRUE(red(50, 400));
+    EXPECT_TRUE(green(200, 400));
+    EXPECT_FALSE(green(230, 400));
+    Release();
+    EXPECT_FALSE(red(50, 400));
+    EXPECT_FALSE(green(200, 400));
 }
 
 }  // namespace

@@ -253,10 +253,13 @@ TEST_F(InputTest, WindowLevelKeysAndEvents) {
 
     Tap(SDL_SCANCODE_ESCAPE, true);
     Tap(SDL_SCANCODE_F11, true);
+    SDL_Event altEnter = Key(SDL_SCANCODE_RETURN, true);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    in.InjectEvent(altEnter);
     in.InjectEvent(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 576));
     h.Run(1);
     EXPECT_TRUE(in.BackPressed());
-    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(toggles, 2);
     EXPECT_EQ(windowEvents, (std::vector<int>{SDL_WINDOWEVENT_SIZE_CHANGED}));
     EXPECT_EQ(in.WindowSize(), Int2(1024, 576));
     h.Run(1);
