@@ -461,6 +461,10 @@ void PhysicsWorld::FixedStep(Runtime& runtime) {
     }
 
     m_world->Step(dt, kVelocityIterations, kPositionIterations);
+    // Box2D tests overlaps at the start of a step, so a trigger a body moved into would be
+    // reported only after the next one. A step of zero time updates the contacts to where the
+    // bodies now are (nothing moves), so the hooks hear of them now.
+    m_world->Step(0.f, kVelocityIterations, kPositionIterations);
 
     for (const Move& m : moves) m.rb->m_body->SetLinearVelocity(m.velocity);
     WriteBack();

@@ -46,9 +46,10 @@ public:
     void SetVelocity(Vec2 velocity);
     // The body's world position (its transform's while out of the world).
     Vec2 Position() const;
-    // Moves the body to `position` during the next step, sweeping through the world on the
-    // way (contacts on the path are found) and keeping its velocity. At most 2 units per step
-    // (Box2D's limit); a static body, or one out of the world, jumps there at once.
+    // Moves the body to `position` during the next step, keeping its velocity: solid colliders
+    // on the way stop it (continuously against static ones), triggers see where it ends. At
+    // most 2 units per step (Box2D's limit); a static body, or one out of the world, jumps
+    // there at once.
     void MovePosition(Vec2 position);
     bool IsInWorld() const { return m_body != nullptr; }
 
