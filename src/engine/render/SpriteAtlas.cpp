@@ -40,7 +40,8 @@ bool ReadSprite(const std::string& name, const json& e, const std::string& folde
         d.size = {a, b};
     }
     if (e.contains("pivot")) {
-        if (!ReadPair(e["pivot"], a, b)) return why = "has a bad \"pivot\" (want two numbers)", false;
+        if (!ReadPair(e["pivot"], a, b))
+            return why = "has a bad \"pivot\" (want two numbers)", false;
         d.pivot = {a, 1.f - b};  // the file measures from the top, the engine from the bottom
     }
     if (e.contains("slice")) {
@@ -114,9 +115,11 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const s
                 }
                 anim.frames.push_back(it->second);
             }
-            if (entry.contains("fps") && entry["fps"].is_number() && entry["fps"].get<float>() > 0.f)
+            if (entry.contains("fps") && entry["fps"].is_number() &&
+                entry["fps"].get<float>() > 0.f)
                 anim.fps = entry["fps"].get<float>();
-            if (entry.contains("loop") && entry["loop"].is_boolean()) anim.loop = entry["loop"].get<bool>();
+            if (entry.contains("loop") && entry["loop"].is_boolean())
+                anim.loop = entry["loop"].get<bool>();
             atlas->m_animations[name] = std::move(anim);
         }
     }

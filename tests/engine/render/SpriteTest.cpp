@@ -32,13 +32,13 @@ TEST_F(SpriteFixture, PivotAndMirroringPlaceTheSpriteAroundItsPosition) {
     struct Case {
         Vec2 pivot;
         bool flipX, flipY;
-        Vec2 covered;  // a world point the sprite must cover
+        Vec2 covered;       // a world point the sprite must cover
         bool oppositeBare;  // and the point mirrored through the position stays bare
     };
     const Case cases[] = {
         {{0.5f, 0.5f}, false, false, {0.4f, 0.4f}, false},
-        {{0.f, 0.f}, false, false, {0.5f, 0.5f}, true},    // bottom-left pivot: up and right
-        {{0.f, 0.f}, true, false, {-0.5f, 0.5f}, true},    // mirrored about the pivot
+        {{0.f, 0.f}, false, false, {0.5f, 0.5f}, true},  // bottom-left pivot: up and right
+        {{0.f, 0.f}, true, false, {-0.5f, 0.5f}, true},  // mirrored about the pivot
         {{0.f, 0.f}, false, true, {0.5f, -0.5f}, true},
         {{1.f, 1.f}, false, false, {-0.5f, -0.5f}, true},  // top-right pivot: down and left
     };
@@ -83,7 +83,8 @@ TEST_F(SpriteFixture, EffectAmountGreysTheSpriteInProportion) {
         Color want;
     };
     for (Case c : {Case{0.f, kRed}, Case{1.f, {luma, luma, luma, 1}},
-                   Case{0.5f, {(1.f + luma) / 2, luma / 2, luma / 2, 1}}, Case{3.f, {luma, luma, luma, 1}}}) {
+                   Case{0.5f, {(1.f + luma) / 2, luma / 2, luma / 2, 1}},
+                   Case{3.f, {luma, luma, luma, 1}}}) {
         material->SetFloat(Material::kEffectAmount, c.amount);
         h.Run(1);
         EXPECT_TRUE(Near(Pixel(Screen({0.f, 0.f})), c.want, 8.f / 255.f)) << c.amount;
@@ -99,10 +100,13 @@ TEST(SpriteBuckets, RasterSizeIsThePowerOfTwoAtOrAboveTheDrawnSize) {
         int bucket;
     };
     const Case cases[] = {
-        {{64, 64}, {20, 20}, 32},     {{64, 64}, {64, 64}, 64},   {{64, 64}, {65, 65}, 128},
-        {{64, 64}, {2, 2}, 8},        {{64, 64}, {9000, 9000}, 4096},
+        {{64, 64}, {20, 20}, 32},
+        {{64, 64}, {64, 64}, 64},
+        {{64, 64}, {65, 65}, 128},
+        {{64, 64}, {2, 2}, 8},
+        {{64, 64}, {9000, 9000}, 4096},
         {{192, 80}, {384, 100}, 512},  // the longer side decides, at the larger scale
-        {{64, 64}, {-40, 40}, 64},    // mirrored sizes count by their length
+        {{64, 64}, {-40, 40}, 64},     // mirrored sizes count by their length
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpriteTextures::Bucket(c.natural, c.drawn, 4096), c.bucket)
