@@ -8,12 +8,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteAtlas.h"
 #include "game/state/ConfigReader.h"
 #include "game/state/GameConfigs.h"
 #include "game/state/GameStorage.h"
+#include "scenes/SceneContext.h"
 
 using namespace engine;
 
@@ -27,14 +32,48 @@ std::string AssetDirectory() {
     return MT_ASSET_DIR;
 }
 
+namespace {
+
+// Runs frames until the player quits or --frames runs out. Answers the exit code.
+int MainLoop(Runtime& runtime, const CommandLine& cmd) {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (int frame = 0; !runtime.QuitRequested() && (cmd.frames == 0 || frame < cmd.frames);
+         ++frame) {
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        try {
+            // Off-screen runs are driven at an exact 60 frames per second.
+            runtime.Frame(cmd.headless || cmd.noRender ? 1.f / 60.f : dt);
+        } catch (const ConfigError& e) {
+            // A scene loaded later met a bad configuration value.
+            std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
+            return 2;
+        }
+        if (!cmd.headless && !cmd.noRender && dt < 0.002f) SDL_Delay(1);  // no vsync
+    }
+    return 0;
+}
+
+}  // namespace
+
 int RunGame(const CommandLine& cmd) {
-    std::string assets = AssetDirectory();
-    GameConfigs configs;
+    SceneContext ctx;
+    ctx.assetDir = AssetDirectory();
+    ctx.useTestConfig = cmd.testConfig;
+    ctx.autoplay = cmd.autoplay;
     try {
-        configs = GameConfigs::Load(assets + "/config");
+        ctx.configs = GameConfigs::Load(ctx.assetDir + "/config");
     } catch (const ConfigError& e) {
         // Nothing stored has been opened yet, so nothing can be touched.
         std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
+        return 2;
+    }
+    ctx.atlas = SpriteAtlas::Load(ctx.assetDir + "/art");
+    if (!ctx.atlas) {
+        std::fprintf(stderr, "mousetrail: configuration error: %s/art/atlas.json cannot be read\n",
+                     ctx.assetDir.c_str());
         return 2;
     }
 
@@ -43,18 +82,41 @@ int RunGame(const CommandLine& cmd) {
     std::unique_ptr<Prefs> prefs = Prefs::Open(storePath);
     GameStorage::UseStore(prefs.get());
 
-    Runtime runtime(cmd.seed.value_or(std::uint32_t(
-        std::chrono::steady_clock::now().time_since_epoch().count())));
+    int code = 0;
+    {
+        Runtime runtime(cmd.seed.value_or(std::uint32_t(
+            std::chrono::steady_clock::now().time_since_epoch().count())));
+        Renderer& renderer = runtime.Module<Renderer>();
+        renderer.SetAssetDirectory(ctx.assetDir);
+        RenderOptions options;
+        options.width = cmd.width;
+        options.height = cmd.height;
+        options.fullscreen = cmd.fullscreen;
+        options.headless = cmd.headless;
+        options.noRender = cmd.noRender;
+        if (!renderer.Open(options)) {
+            std::fprintf(stderr, "mousetrail: cannot open the display (try --headless)\n");
+            GameStorage::UseStore(nullptr);
+            return 1;
+        }
+        runtime.Module<Input>();
+        Audio& audio = runtime.Module<Audio>();
+        if (cmd.headless || cmd.noRender) audio.SetOutput(Audio::Output::Dummy);
 
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    for (int frame = 0; !runtime.QuitRequested() && (cmd.frames == 0 || frame < cmd.frames);
-         ++frame) {
-        auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        runtime.Frame(cmd.headless ? 1.f / 60.f : dt);
+        RegisterScenes(runtime, ctx);
+        try {
+            runtime.LoadSceneNow(FirstScene());
+        } catch (const ConfigError& e) {
+            std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
+            code = 2;
+        }
+        if (code == 0) code = MainLoop(runtime, cmd);
+        if (code == 0 && !cmd.screenshot.empty() && !renderer.SaveScreenshot(cmd.screenshot)) {
+            std::fprintf(stderr, "mousetrail: cannot write the screenshot %s\n",
+                         cmd.screenshot.c_str());
+            code = 1;
+        }
     }
     GameStorage::UseStore(nullptr);
-    return 0;
+    return code;
 }

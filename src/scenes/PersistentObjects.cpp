@@ -1,0 +1,68 @@
+#include <string>
+
+#include "audio/MyAudioManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "game/state/ConfigReader.h"
+#include "game/state/DontDestroyObject.h"
+#include "game/state/GameController.h"
+#include "scenes/SceneContext.h"
+
+using namespace engine;
+
+namespace {
+
+// Identifiers of the objects that live across scene loads.
+constexpr int kGameControllerObjectId = 1;
+
+void CreateAudioManager(Runtime& rt, const SceneContext& ctx) {
+    ConfigReader file = ConfigReader::FromFile(ctx.assetDir + "/config/audio.json");
+    ConfigReader musicCfg = file.Object("music");
+    ConfigReader soundCfg = file.Object("sound");
+    std::vector<AudioConfig> table;
+    Audio& audio = rt.Module<Audio>();
+    for (const ConfigReader& e : file.Array("audioDic")) {
+        std::string name = e.String("key");
+        auto key = AudioKeyFromName(name);
+        if (!key || *key == AudioKey::NONE) e.Fail("key", "unknown audio key \"" + name + "\"");
+        bool isMusic = *key == AudioKey::MUSIC_MENU;
+        auto clip = audio.LoadClip(ctx.assetDir + "/" + e.String("clip"), isMusic);
+        table.push_back({*key, std::move(clip)});  // an unreadable clip is logged and silent
+    }
+    GameObject& o = rt.CreateObject("AudioManager");
+    auto& music = o.AddComponent<AudioSource>([&](AudioSource& s) {
+        s.music = true;
+        s.loop = musicCfg.Bool("loop");
+        s.volume = musicCfg.FloatAtLeast("volume", 0.f);
+    });
+    auto& sound = o.AddComponent<AudioSource>([&](AudioSource& s) {
+        s.loop = soundCfg.Bool("loop");
+        s.volume = soundCfg.FloatAtLeast("volume", 0.f);
+    });
+    o.AddComponent<MyAudioManager>([&](MyAudioManager& m) {
+        m.audioDic = std::move(table);
+        m.sourceMusic = &music;
+        m.sourceSound = &sound;
+    });
+}
+
+}  // namespace
+
+void CreatePersistentObjects(Runtime& rt, const SceneContext& ctx) {
+    if (!GameController::Instance.Alive()) {
+        GameObject& o = rt.CreateObject("GameController");
+        o.AddComponent<DontDestroyObject>(
+            [](DontDestroyObject& d) { d.m_instanceID = kGameControllerObjectId; });
+        o.AddComponent<GameController>([&](GameController& gc) {
+            gc.m_useTestConfig = ctx.useTestConfig;
+            gc.m_gameplayConfig = ctx.configs.gameplay;
+            gc.m_gameplayConfigTest = ctx.configs.gameplayTest;
+            gc.m_difficultyConfigNormal = ctx.configs.normal;
+            gc.m_difficultyConfigHeroic = ctx.configs.heroic;
+            gc.m_difficultyConfigTest = ctx.configs.test;
+        });
+    }
+    if (!MyAudioManager::Instance.Alive()) CreateAudioManager(rt, ctx);
+}

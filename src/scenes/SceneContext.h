@@ -1,0 +1,33 @@
+// What the scenes are assembled from: the asset folder, the configuration records and the
+// switches of the command line.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/state/GameConfigs.h"
+
+namespace engine {
+class Runtime;
+class SpriteAtlas;
+}  // namespace engine
+
+struct SceneContext {
+    std::string assetDir;
+    GameConfigs configs;
+    bool useTestConfig = false;
+    bool autoplay = false;
+    std::shared_ptr<engine::SpriteAtlas> atlas;
+};
+
+// Registers the game's scenes (loading, main menu, play) with the runtime. The context must
+// outlive the runtime's scene loads.
+void RegisterScenes(engine::Runtime& runtime, const SceneContext& context);
+
+// The objects every scene relies on and that survive scene loads: the game controller with
+// the run statistics, and the audio manager. Created once; copies that come with a later
+// scene remove themselves.
+void CreatePersistentObjects(engine::Runtime& runtime, const SceneContext& context);
+
+// The scene the program opens first.
+int FirstScene();
