@@ -175,21 +175,24 @@ void Runtime::RunFixedSteps() {
     while (m_clock.ConsumeFixedStep()) {
         m_clock.SetInFixedStep(true);
         ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
-        for (RuntimeModule* m : m_moduleOrder) m->FixedStep(*this);
+        std::vector<RuntimeModule*> modules = m_moduleOrder;
+        for (RuntimeModule* m : modules) m->FixedStep(*this);
         m_clock.SetInFixedStep(false);
     }
 }
 
 void Runtime::Frame(float realSeconds) {
     m_clock.BeginFrame(realSeconds);
-    for (RuntimeModule* m : m_moduleOrder) m->BeginFrame(*this);
+    // A hook may create a module: walk a copy of the list (the new one joins next frame).
+    std::vector<RuntimeModule*> modules = m_moduleOrder;
+    for (RuntimeModule* m : modules) m->BeginFrame(*this);
     RunStarts();
     RunFixedSteps();
     ForEachLiveComponent([](Component& c) { c.Update(); });
     m_routines.Tick();
     ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
-    for (RuntimeModule* m : m_moduleOrder) m->LateFrame(*this);
-    for (RuntimeModule* m : m_moduleOrder) m->Render(*this);
+    for (RuntimeModule* m : modules) m->LateFrame(*this);
+    for (RuntimeModule* m : modules) m->Render(*this);
     DestroyPending();
     if (m_pendingScene >= 0) {
         int index = m_pendingScene;
