@@ -381,6 +381,31 @@ void Renderer::DrawSpriteScreen(const Sprite& sprite, SDL_FRect dst, Color color
                greyAmount);
 }
 
+void Renderer::DrawSpritePartScreen(const Sprite& sprite, SDL_FRect dst, SDL_FRect part,
+                                    Color color, float greyAmount) {
+    part.x = Clamp(part.x, 0.f, 1.f);
+    part.y = Clamp(part.y, 0.f, 1.f);
+    part.w = Clamp(part.w, 0.f, 1.f - part.x);
+    part.h = Clamp(part.h, 0.f, 1.f - part.y);
+    if (!m_sdl || !m_textures || dst.w <= 0.f || dst.h <= 0.f || part.w <= 0.f || part.h <= 0.f ||
+        !(color.a > 0.f))
+        return;
+    float grey = CleanGrey(greyAmount);
+    // The whole sprite would be drawn this large: that decides the raster size.
+    render_detail::SpriteTextures::Texture* t =
+        m_textures->Get(sprite, {dst.w / part.w, dst.h / part.h}, grey > 0.f);
+    if (!t) return;
+    const Sprite::Region& r = sprite.PixelRegion();
+    bool region = !sprite.IsSvg() && r.width > 0;
+    float ox = region ? float(r.x) : 0.f, oy = region ? float(r.y) : 0.f;
+    float tw = region ? float(r.width) : float(t->width);
+    float th = region ? float(r.height) : float(t->height);
+    int x0 = int(std::lround(ox + part.x * tw)), x1 = int(std::lround(ox + (part.x + part.w) * tw));
+    int y0 = int(std::lround(oy + part.y * th)), y1 = int(std::lround(oy + (part.y + part.h) * th));
+    SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    CopyWithGrey(m_sdl, *t, &src, dst, 0.0, nullptr, SDL_FLIP_NONE, color, grey);
+}
+
 void Renderer::DrawSpriteSlicedScreen(const Sprite& sprite, SDL_FRect dst, float borderScale,
                                       Color color, float greyAmount) {
     if (!m_sdl || !m_textures || dst.w <= 0.f || dst.h <= 0.f || !(color.a > 0.f)) return;

@@ -131,6 +131,10 @@ public:
     // counter-clockwise about the rectangle's centre. No-op when not drawing.
     void DrawSpriteScreen(const Sprite& sprite, SDL_FRect dst, Color color = Color::White(),
                           float greyAmount = 0.f, double angle = 0.0);
+    // Draws the part `part` of `sprite` (fractions of its width and height, from its top-left
+    // corner) over `dst`: filled bars and partly shown pictures.
+    void DrawSpritePartScreen(const Sprite& sprite, SDL_FRect dst, SDL_FRect part,
+                              Color color = Color::White(), float greyAmount = 0.f);
     // Draws a nine-slice skin (a sprite with a slice border) over `dst`: the corners keep
     // `borderScale` render pixels per source pixel, the edges and middle stretch. Borders
     // shrink when `dst` is smaller than they are. A sprite without a border is stretched.

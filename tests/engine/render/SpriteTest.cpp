@@ -2,6 +2,8 @@
 // rasterisation buckets that keep SVG art sharp without huge textures.
 #include <SDL_image.h>
 
+#include <fstream>
+
 #include "RenderFixture.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -124,6 +126,33 @@ TEST_F(SpriteFixture, OneTexturePerBucketWhateverTheSizesInside) {
     renderer.AddOverlay([&](Renderer& r) { r.DrawSpriteScreen(*s, {200, 0, 300, 300}); });
     h.Run(1);
     EXPECT_EQ(renderer.SpriteTextureCount(), 2u);
+}
+
+TEST_F(SpriteFixture, SlicedSkinsKeepTheirBordersAndPartsShowTheirPart) {
+    // 32 x 32: an 8 px red frame round a green middle; the right half of the middle is blue.
+    std::string file = tmp.File("frame.svg");
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
+                           R"(<rect width="32" height="32" fill="#FF0000"/>)"
+                           R"(<rect x="8" y="8" width="8" height="16" fill="#00FF00"/>)"
+                           R"(<rect x="16" y="8" width="8" height="16" fill="#0000FF"/></svg>)";
+    Sprite::Definition d;
+    d.file = file;
+    d.border = {8, 8, 8, 8};
+    SpritePtr skin = Sprite::Create(d);
+    ASSERT_NE(skin, nullptr);
+    renderer.AddOverlay([&](Renderer& r) {
+        r.DrawSpriteSlicedScreen(*skin, {100, 100, 400, 100}, 2.f);  // 16 px borders
+        r.DrawSpritePartScreen(*skin, {600, 100, 100, 100}, {0.25f, 0.25f, 0.25f, 0.5f});
+    });
+    h.Run(1);
+    EXPECT_TRUE(Near(Pixel({107, 150}), kRed));    // left border, 16 px wide
+    EXPECT_TRUE(Near(Pixel({120, 150}), kGreen));  // the middle starts after it
+    EXPECT_TRUE(Near(Pixel({492, 150}), kRed));
+    EXPECT_TRUE(Near(Pixel({300, 107}), kRed));    // top border
+    EXPECT_TRUE(Near(Pixel({200, 150}), kGreen));  // the middle stretched: green left half,
+    EXPECT_TRUE(Near(Pixel({400, 150}), kBlue));   // blue right half
+    EXPECT_TRUE(Near(Pixel({610, 110}), kGreen));  // the part is the green quarter only
+    EXPECT_TRUE(Near(Pixel({690, 190}), kGreen));
 }
 
 TEST_F(SpriteFixture, ScreenshotHoldsTheLastFrame) {
