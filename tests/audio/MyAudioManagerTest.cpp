@@ -12,6 +12,24 @@ using namespace engine;
 
 namespace {
 
+// Records what the manager asks of a source, in order.
+class RecordingAudioSource : public AudioSource {
+public:
+    std::vector<std::string> calls;
+    void Play() override {
+        calls.push_back("Play " + (clip ? clip->Path().substr(clip->Path().rfind('/') + 1) : ""));
+        AudioSource::Play();
+    }
+    void Stop() override {
+        calls.push_back("Stop");
+        AudioSource::Stop();
+    }
+    void PlayOneShot(const AudioClip& effect, float scale) override {
+        calls.push_back("OneShot " + effect.Path().substr(effect.Path().rfind('/') + 1));
+        AudioSource::PlayOneShot(effect, scale);
+    }
+};
+
 class MyAudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,11 +44,11 @@ protected:
         ASSERT_TRUE(menu && other && click);
 
         GameObject& o = h.rt.CreateObject("Audio");
-        music = &o.AddComponent<AudioSource>([](AudioSource& s) {
+        music = &o.AddComponent<RecordingAudioSource>([](AudioSource& s) {
             s.music = true;
             s.loop = true;
         });
-        sound = &o.AddComponent<AudioSource>();
+        sound = &o.AddComponent<RecordingAudioSource>();
         manager = &o.AddComponent<MyAudioManager>([&](MyAudioManager& m) {
             // Two entries for the menu music: the first one counts.
             m.audioDic = {{AudioKey::MUSIC_MENU, menu},
@@ -45,8 +63,8 @@ protected:
     std::unique_ptr<Prefs> prefs;
     testing_support::Headless h;
     std::shared_ptr<AudioClip> menu, other, click;
-    AudioSource* music = nullptr;
-    AudioSource* sound = nullptr;
+    RecordingAudioSource* music = nullptr;
+    RecordingAudioSource* sound = nullptr;
     MyAudioManager* manager = nullptr;
 };
 
@@ -74,6 +92,13 @@ TEST_F(MyAudioManagerTest, MusicFollowsTheStoredSettingAndRemembersTheLastReques
     EXPECT_EQ(manager->CurrentMusicKey(), AudioKey::MUSIC_MENU);
 }
 
+TEST_F(MyAudioManagerTest, EveryMusicRequestRestartsThePiece) {
+    manager->PlayMusic(AudioKey::MUSIC_MENU);
+    manager->PlayMusic(AudioKey::MUSIC_MENU);
+    EXPECT_EQ(music->calls,
+              (std::vector<std::string>{"Play music_menu.ogg", "Play music_menu.ogg"}));
+}
+
 TEST_F(MyAudioManagerTest, SilenceStopsMusicEvenWhenMusicIsOff) {
     manager->SetIsEnableMusic(true);
     EXPECT_FALSE(music->IsPlaying()) << "nothing was requested yet";
@@ -97,6 +122,10 @@ TEST_F(MyAudioManagerTest, EffectsObeyTheSoundSettingOnly) {
     manager->PlaySound(AudioKey::SOUND_BUTTON_CLICK);
     EXPECT_TRUE(sound->IsPlaying());
     manager->PlaySound(AudioKey::SOUND_VICTORY);  // not in this table: nothing, no crash
+    EXPECT_EQ(sound->calls, (std::vector<std::string>{"OneShot sfx_button_click.ogg",
+                                                      "OneShot sfx_button_click.ogg"}))
+        << "effects overlap: nothing is stopped";
+    EXPECT_EQ(music->calls, (std::vector<std::string>{"Play music_menu.ogg"}));
 }
 
 }  // namespace

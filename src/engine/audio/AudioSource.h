@@ -31,9 +31,11 @@ public:
     // Plays `clip` from its beginning, replacing the clip's earlier playback (one-shots go
     // on). Without a clip, or while the source is inactive or disabled, it logs and does
     // nothing.
-    void Play();
+    // Play, Stop and PlayOneShot are virtual so that tests can record what the game asks of
+    // a source.
+    virtual void Play();
     // Stops the clip and every one-shot of this source.
-    void Stop();
+    virtual void Stop();
     // Holds / resumes the clip and the one-shots where they are.
     void Pause();
     void UnPause();
@@ -42,7 +44,7 @@ public:
     bool IsPaused() const { return m_paused; }
     // Plays `effect` once at `volume` × `volumeScale`, over whatever this source plays
     // already; nothing of it is kept but the channel, for Stop and Pause.
-    void PlayOneShot(const AudioClip& effect, float volumeScale = 1.f);
+    virtual void PlayOneShot(const AudioClip& effect, float volumeScale = 1.f);
 
     void Awake() override;
     void Update() override;
