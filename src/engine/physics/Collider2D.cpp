@@ -36,7 +36,9 @@ WorldShape ToWorld(const Transform& t, Vec2 offset, bool box, Vec2 size, float r
 }
 }  // namespace
 
-void Collider2D::OnEnable() { runtime().Module<PhysicsWorld>().AddCollider(*this); }
+void Collider2D::OnEnable() {
+    runtime().Module<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider2D::OnDisable() {
     if (m_world) m_world->RemoveCollider(*this);

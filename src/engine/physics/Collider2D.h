@@ -5,7 +5,8 @@
 // where its object is (moving the object moves it at the next physics step). Its contacts
 // reach every component of its object (and of its body's object) as OnTriggerEnter2D/Exit2D
 // when either side is a trigger, else as OnCollisionEnter2D/Exit2D, after the step that found
-// them. Its collision layer is its object's Layer() (0..15); see PhysicsWorld.
+// them. Its collision layer is its object's Layer() (0..15, read again at every step); see
+// PhysicsWorld for the layer matrix.
 #pragma once
 
 #include <cstddef>
@@ -84,17 +85,17 @@ private:
         LocalShape shape;
         Vec2 offset;
         bool trigger = false;
-        int layer = 0;      // the object's Layer() as read, valid or not
-        Vec2 center;        // in the body's frame
-        float angle = 0.f;  // radians, relative to the body
-        Vec2 half;          // box half extents, world units
-        float radius = 0.f; // circle radius, world units
+        int layer = 0;       // the object's Layer() as read, valid or not
+        Vec2 center;         // in the body's frame
+        float angle = 0.f;   // radians, relative to the body
+        Vec2 half;           // box half extents, world units
+        float radius = 0.f;  // circle radius, world units
     };
 
     PhysicsWorld* m_world = nullptr;  // set while registered with the world
     std::size_t m_index = 0;          // place in the world's collider list
     Rigidbody2D* m_host = nullptr;
-    b2Body* m_ownBody = nullptr;      // the static body of a collider without a Rigidbody2D
+    b2Body* m_ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
     b2Fixture* m_fixture = nullptr;
     std::uint64_t m_syncedVersion = 0;  // transform version the static body was placed at
     Built m_built;

@@ -24,8 +24,12 @@ constexpr float kRadToDeg = 180.f / 3.14159265358979f;
 // Half extents and radii are kept above this so that Box2D never sees a degenerate shape.
 constexpr float kMinExtent = 0.0005f;
 
-b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
-Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 B2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 V(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 Vec2 Rotate(Vec2 v, float degrees) {
     if (degrees == 0.f) return v;
@@ -35,9 +39,12 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 b2BodyType ToB2(Rigidbody2D::BodyType t) {
     switch (t) {
-        case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
-        case Rigidbody2D::BodyType::Static: return b2_staticBody;
-        case Rigidbody2D::BodyType::Dynamic: break;
+        case Rigidbody2D::BodyType::Kinematic:
+            return b2_kinematicBody;
+        case Rigidbody2D::BodyType::Static:
+            return b2_staticBody;
+        case Rigidbody2D::BodyType::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }
@@ -46,9 +53,13 @@ Collider2D* ColliderOf(b2Fixture& f) {
     return reinterpret_cast<Collider2D*>(f.GetUserData().pointer);
 }
 
-bool IsLive(const GameObject& o) { return !o.IsDestroyRequested() && o.ActiveInHierarchy(); }
+bool IsLive(const GameObject& o) {
+    return !o.IsDestroyRequested() && o.ActiveInHierarchy();
+}
 
-int ValidLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0; }
+int ValidLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0;
+}
 
 class CollectFixtures : public b2QueryCallback {
 public:
@@ -113,6 +124,7 @@ PhysicsWorld::PhysicsWorld(Runtime& /*runtime*/)
     : m_listener(std::make_unique<Listener>(*this)),
       m_world(std::make_unique<b2World>(b2Vec2(0.f, 0.f))) {
     m_world->SetContactListener(m_listener.get());
+    m_world->SetAutoClearForces(false);  // no forces are ever applied: skip the walk over bodies
     m_layerMasks.fill(static_cast<std::uint16_t>(kAllLayers));
 }
 
@@ -132,9 +144,15 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-Vec2 PhysicsWorld::Gravity() const { return V(m_world->GetGravity()); }
-void PhysicsWorld::SetGravity(Vec2 gravity) { m_world->SetGravity(B2(gravity)); }
-std::size_t PhysicsWorld::BodyCount() const { return std::size_t(m_world->GetBodyCount()); }
+Vec2 PhysicsWorld::Gravity() const {
+    return V(m_world->GetGravity());
+}
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+    m_world->SetGravity(B2(gravity));
+}
+std::size_t PhysicsWorld::BodyCount() const {
+    return std::size_t(m_world->GetBodyCount());
+}
 
 // --- Membership ---------------------------------------------------------------------------
 
@@ -164,7 +182,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     if (rb.m_world) return;
     GameObject& object = rb.gameObject();
     if (m_bodyByObject.count(&object)) {
-        Log::Error("\"" + object.Name() + "\" has two Rigidbody2D components; the second is ignored");
+        Log::Error("\"" + object.Name() +
+                   "\" has two Rigidbody2D components; the second is ignored");
         return;
     }
     const Transform& t = rb.transform();
@@ -178,6 +197,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.allowSleep = rb.allowSleep;
     def.bullet = rb.bullet;
     rb.m_body = m_world->CreateBody(&def);
+    ++m_unpaired;
     rb.m_syncedVersion = t.Version();
     rb.m_world = this;
     rb.m_index = m_bodies.size();
@@ -260,6 +280,13 @@ void PhysicsWorld::Attach(Collider2D& c) {
 }
 
 void PhysicsWorld::Detach(Collider2D& c) {
+    // Box2D searches its list of moved proxies linearly for each one it destroys: when the
+    // board replaces hundreds of walls in one frame, pair the new ones first (a step of zero
+    // time, which the next step would have done anyway), so that the old ones go quickly.
+    if (m_unpaired > kMaxUnpaired) {
+        m_world->Step(0.f, kVelocityIterations, kPositionIterations);
+        m_unpaired = 0;
+    }
     // Destroying a fixture or body ends its contacts; Box2D reports them to Record.
     if (Rigidbody2D* host = c.m_host) {
         std::erase(host->m_colliders, &c);
@@ -336,7 +363,9 @@ void PhysicsWorld::CreateFixture(Collider2D& c, b2Body& body) {
         def.density = 1.f;
     }
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    def.filter = FilterFor(c);
     c.m_fixture = body.CreateFixture(&def);
+    ++m_unpaired;
 
     Collider2D::Built& built = c.m_built;
     built.shape = c.Shape();
@@ -346,7 +375,6 @@ void PhysicsWorld::CreateFixture(Collider2D& c, b2Body& body) {
     built.angle = g.angle;
     built.half = g.half;
     built.radius = g.radius;
-    ApplyFilter(c);
     // A sleeping body would not notice a collider that appears on it.
     if (m_sleepyBodies > 0) WakeBodiesIn(c.m_fixture->GetAABB(0));
 }
@@ -381,6 +409,7 @@ void PhysicsWorld::RefreshShape(Collider2D& c) {
     built.radius = g.radius;
     b2Body* body = c.m_fixture->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());  // refits the broad phase
+    ++m_unpaired;
     if (body->GetType() == b2_dynamicBody) body->ResetMassData();
     if (m_sleepyBodies > 0) WakeBodiesIn(c.m_fixture->GetAABB(0));
 }
@@ -394,7 +423,7 @@ void PhysicsWorld::ColliderChanged(Collider2D& c) {
         RefreshShape(c);
 }
 
-void PhysicsWorld::ApplyFilter(Collider2D& c) {
+b2Filter PhysicsWorld::FilterFor(Collider2D& c) {
     int raw = c.gameObject().Layer();
     if (raw != ValidLayer(raw))
         Log::Warning("\"" + c.gameObject().Name() + "\" is on layer " + std::to_string(raw) +
@@ -405,7 +434,12 @@ void PhysicsWorld::ApplyFilter(Collider2D& c) {
     filter.categoryBits = static_cast<std::uint16_t>(1u << layer);
     filter.maskBits = m_layerMasks[std::size_t(layer)];
     filter.groupIndex = 0;
-    c.m_fixture->SetFilterData(filter);
+    return filter;
+}
+
+void PhysicsWorld::ApplyFilter(Collider2D& c) {
+    c.m_fixture->SetFilterData(FilterFor(c));
+    ++m_unpaired;
 }
 
 void PhysicsWorld::WakeBodiesIn(const b2AABB& box) {
@@ -465,6 +499,7 @@ void PhysicsWorld::FixedStep(Runtime& runtime) {
     // reported only after the next one. A step of zero time updates the contacts to where the
     // bodies now are (nothing moves), so the hooks hear of them now.
     m_world->Step(0.f, kVelocityIterations, kPositionIterations);
+    m_unpaired = 0;
 
     for (const Move& m : moves) m.rb->m_body->SetLinearVelocity(m.velocity);
     WriteBack();
@@ -480,6 +515,7 @@ void PhysicsWorld::SyncPlacements() {
         rb->m_syncedVersion = version;
         rb->m_body->SetTransform(B2(t.Position().XY()), t.Rotation() * kDegToRad);
         rb->m_body->SetAwake(true);
+        ++m_unpaired;
         for (Collider2D* c : rb->m_colliders) RefreshShape(*c);  // it may have been scaled
     }
     for (Collider2D* c : m_colliders) {
@@ -497,6 +533,7 @@ void PhysicsWorld::SyncPlacements() {
             if (version != c->m_syncedVersion) {
                 c->m_syncedVersion = version;
                 c->m_ownBody->SetTransform(B2(t.Position().XY()), t.Rotation() * kDegToRad);
+                ++m_unpaired;
                 if (m_sleepyBodies > 0) WakeBodiesIn(c->m_fixture->GetAABB(0));
                 refresh = true;
             }
@@ -539,8 +576,10 @@ void PhysicsWorld::Record(b2Contact& contact, bool begin) {
     PendingContact e;
     e.a = a;
     e.b = b;
-    if (a->m_host && &a->m_host->gameObject() != &a->gameObject()) e.hostA = a->m_host->gameObject();
-    if (b->m_host && &b->m_host->gameObject() != &b->gameObject()) e.hostB = b->m_host->gameObject();
+    if (a->m_host && &a->m_host->gameObject() != &a->gameObject())
+        e.hostA = a->m_host->gameObject();
+    if (b->m_host && &b->m_host->gameObject() != &b->gameObject())
+        e.hostB = b->m_host->gameObject();
     e.begin = begin;
     e.trigger = fa.IsSensor() || fb.IsSensor();
     if (begin && !e.trigger) {
@@ -597,8 +636,7 @@ void PhysicsWorld::DeliverSide(const PendingContact& e, bool sideA) {
         return s->IsInWorld() && o->IsInWorld() && IsLive(s->gameObject()) &&
                IsLive(o->gameObject());
     };
-    Ref<GameObject> receivers[2] = {Ref<GameObject>(self->gameObject()),
-                                    sideA ? e.hostA : e.hostB};
+    Ref<GameObject> receivers[2] = {Ref<GameObject>(self->gameObject()), sideA ? e.hostA : e.hostB};
     for (const Ref<GameObject>& receiverRef : receivers) {
         GameObject* receiver = receiverRef.Get();
         if (!receiver) continue;
@@ -652,8 +690,8 @@ void PhysicsWorld::FlattenSeamContact(b2Contact& contact) {
     for (int i = 0; i < 2; ++i) {
         b2Vec2 u = along[i];
         u.Normalize();
-        b2Vec2 probe = b2Mul(wall.GetBody()->GetTransform(),
-                             v + (r + kReach) * u + (r - kReach) * outward[i]);
+        b2Vec2 probe =
+            b2Mul(wall.GetBody()->GetTransform(), v + (r + kReach) * u + (r - kReach) * outward[i]);
         if (!SolidAt(V(probe), wall, ball)) continue;
         if (!best || b2Dot(outward[i], m.localNormal) > b2Dot(*best, m.localNormal))
             best = &outward[i];

@@ -23,6 +23,7 @@ class b2Body;
 class b2Contact;
 class b2Fixture;
 struct b2AABB;
+struct b2Filter;
 
 namespace engine {
 
@@ -45,9 +46,14 @@ public:
     // it does not): bodies and static colliders whose transforms were moved by code are put
     // where their transforms say, Box2D steps by the fixed delta time, moving bodies write
     // their positions back to their transforms, then the contacts that began or ended are
-    // delivered. A contact hook may destroy or deactivate objects and add, change or remove
-    // colliders; events for objects destroyed or deactivated meanwhile are skipped, and the
-    // contacts such changes end are delivered after the next step.
+    // delivered; they describe where everything stands after the step.
+    // A contact hook may destroy or deactivate objects and add, change or remove colliders;
+    // events for objects destroyed or deactivated meanwhile are skipped, and the contacts such
+    // changes end are delivered after the next step (a collider destroyed by then reports no
+    // exit). Changing a collider's size or offset keeps the contacts that go on touching.
+    //
+    // Walls laid as rectangles side by side act as one flat wall: a ball crossing their seams
+    // is not bumped by the corners there.
     void FixedStep(Runtime& runtime) override;
 
     // --- Layers ---------------------------------------------------------------------------
@@ -95,6 +101,7 @@ private:
     void RecreateFixture(Collider2D& c);
     void RefreshShape(Collider2D& c);
     Geometry ComputeGeometry(const Collider2D& c) const;
+    b2Filter FilterFor(Collider2D& c);
     void ApplyFilter(Collider2D& c);
     void WakeBodiesIn(const b2AABB& box);
 
@@ -109,11 +116,14 @@ private:
 
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<b2World> m_world;
-    std::vector<Collider2D*> m_colliders;    // registered colliders, swap-removed by index
-    std::vector<Rigidbody2D*> m_bodies;      // registered bodies, swap-removed by index
+    std::vector<Collider2D*> m_colliders;  // registered colliders, swap-removed by index
+    std::vector<Rigidbody2D*> m_bodies;    // registered bodies, swap-removed by index
     std::unordered_map<const GameObject*, Rigidbody2D*> m_bodyByObject;
     std::array<std::uint16_t, kLayerCount> m_layerMasks;
     std::vector<PendingContact> m_pending;
+    // Broad-phase proxies made or moved since Box2D last paired them (an upper bound).
+    static constexpr int kMaxUnpaired = 32;
+    int m_unpaired = 0;
     int m_sleepyBodies = 0;  // bodies with allowSleep: only then must new colliders wake others
 };
 

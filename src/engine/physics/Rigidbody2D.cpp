@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Rigidbody2D::OnEnable() { runtime().Module<PhysicsWorld>().AddBody(*this); }
+void Rigidbody2D::OnEnable() {
+    runtime().Module<PhysicsWorld>().AddBody(*this);
+}
 
 void Rigidbody2D::OnDisable() {
     if (m_world) m_world->RemoveBody(*this);

@@ -66,7 +66,7 @@ private:
     std::vector<Collider2D*> m_colliders;  // those whose fixture is on m_body
     Vec2 m_velocity;                       // while out of the world
     std::optional<Vec2> m_moveTarget;
-    std::uint64_t m_syncedVersion = 0;     // transform version the body was last placed at
+    std::uint64_t m_syncedVersion = 0;  // transform version the body was last placed at
 };
 
 }  // namespace engine

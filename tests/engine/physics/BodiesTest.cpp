@@ -62,7 +62,9 @@ TEST_P(ChildColliderTest, MovesWithTheParentBodyAndReportsToBothObjects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, ChildColliderTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "BodyFirst" : "ColliderFirst"; });
+                         [](const auto& info) {
+                             return info.param ? "BodyFirst" : "ColliderFirst";
+                         });
 
 TEST_F(PhysicsTest, MovePositionGetsThereInOneStepUnlessAWallIsInTheWay) {
     GameObject& hero = Ball("hero", {0.f, 0.f}, {0.f, 1.f}, 0.2f);

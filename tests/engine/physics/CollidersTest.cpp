@@ -27,7 +27,8 @@ TEST_P(BoundsTest, AnswersTheExactWorldRectangle) {
     if (p.box)
         c = &o.AddComponent<BoxCollider2D>([&](BoxCollider2D& b) { b.size = p.sizeOrRadius; });
     else
-        c = &o.AddComponent<CircleCollider2D>([&](CircleCollider2D& b) { b.radius = p.sizeOrRadius.x; });
+        c = &o.AddComponent<CircleCollider2D>(
+            [&](CircleCollider2D& b) { b.radius = p.sizeOrRadius.x; });
     c->SetOffset(p.offset);
     Bounds2D b = c->Bounds();
     EXPECT_NEAR(b.min.x, p.min.x, 1e-5f);
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"WallByOffset", true, {20, 1}, {0, 5.5f}, {}, 0, {1, 1}, {-10, 5}, {10, 6}},
         BoundsCase{"Scaled", true, {1, 2}, {1, 0}, {3, 3}, 0, {2, 0.5f}, {4, 2.5f}, {6, 3.5f}},
         BoundsCase{"Turned", true, {4, 2}, {}, {0, 0}, 90, {1, 1}, {-1, -2}, {1, 2}},
-        BoundsCase{"Circle", false, {0.5f, 0}, {0, 1}, {2, 0}, 0, {1, 3}, {0.5f, 1.5f}, {3.5f, 4.5f}}),
+        BoundsCase{
+            "Circle", false, {0.5f, 0}, {0, 1}, {2, 0}, 0, {1, 3}, {0.5f, 1.5f}, {3.5f, 4.5f}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PhysicsTest, OverlapPointFiltersByLayerAndSeesObjectsMovedByCode) {

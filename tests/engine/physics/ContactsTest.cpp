@@ -154,30 +154,27 @@ TEST_F(PhysicsTest, LayersSetNotToCollidePassThroughEachOther) {
 class Vandal : public Component {
 public:
     std::function<void(GameObject& other)> onEnter;
-    int calls = 0;
-    void OnTriggerEnter2D(Collider2D& other) override { Act(other.gameObject()); }
-    void OnCollisionEnter2D(const Collision2D& c) override { Act(*c.gameObject); }
-
-private:
-    void Act(GameObject& other) {
-        ++calls;
-        if (onEnter) onEnter(other);
+    void OnTriggerEnter2D(Collider2D& other) override {
+        if (onEnter) onEnter(other.gameObject());
     }
 };
 
 TEST_F(PhysicsTest, HooksMayDestroyDeactivateAndAddCollidersDuringDelivery) {
     // Three pickups under the ball at once: their contacts begin in the same step.
+    // Counted outside the components: some of them are gone after the frame.
     std::vector<GameObject*> pickups;
-    std::vector<Vandal*> heard;
-    for (float x : {0.f, 0.2f, -0.2f}) {
-        pickups.push_back(&Box("pickup", {x, 0.f}, {1.f, 1.f}, true));
-        heard.push_back(&pickups.back()->AddComponent<Vandal>());
+    std::vector<int> heard(3, 0);
+    for (int i = 0; i < 3; ++i) {
+        pickups.push_back(&Box("pickup", {0.2f * float(i - 1), 0.f}, {1.f, 1.f}, true));
+        pickups.back()->AddComponent<Vandal>().onEnter = [&heard, i](GameObject&) { ++heard[i]; };
     }
     GameObject& ball = Ball("ball", {0.f, 5.f}, {});
     auto& vandal = ball.AddComponent<Vandal>();
     std::vector<GameObject*> added;
     GameObject* touched = nullptr;
+    int ballHeard = 0;
     vandal.onEnter = [&](GameObject& other) {
+        ++ballHeard;
         touched = &other;
         std::vector<GameObject*> rest;
         for (GameObject* p : pickups)
@@ -190,13 +187,13 @@ TEST_F(PhysicsTest, HooksMayDestroyDeactivateAndAddCollidersDuringDelivery) {
     };
     ball.transform.SetPosition({0.f, 0.f});
     Steps(1);
-    EXPECT_EQ(vandal.calls, 1);
+    EXPECT_EQ(ballHeard, 1);
     for (std::size_t i = 0; i < pickups.size(); ++i)
         if (pickups[i] != touched) {
-            EXPECT_EQ(heard[i]->calls, 0) << "pickup " << i;
+            EXPECT_EQ(heard[i], 0) << "pickup " << i;
         }
     Steps(3);  // the frame-end destructions, then the colliders added in the hook
-    EXPECT_EQ(vandal.calls, 1);
+    EXPECT_EQ(ballHeard, 1);
     EXPECT_EQ(world.ColliderCount(), 20u);
     for (GameObject* o : added) h.rt.Destroy(*o);
     for (GameObject* p : h.rt.Objects()) h.rt.Destroy(*p);
