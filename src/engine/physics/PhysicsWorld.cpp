@@ -211,10 +211,10 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
+        if (FindHost(*o) != &rb) continue;  // below a body of its own
         for (const auto& comp : o->Components()) {
             auto* c = dynamic_cast<Collider2D*>(comp.get());
-            if (c && c->m_world == this && c->m_host != &rb && FindHost(*o) == &rb)
-                moving.push_back(c);
+            if (c && c->m_world == this && c->m_host != &rb) moving.push_back(c);
         }
         stack.insert(stack.end(), o->Children().begin(), o->Children().end());
     }
@@ -527,6 +527,7 @@ void PhysicsWorld::SyncPlacements() {
         }
         if (c->gameObject().Layer() != c->m_built.layer) ApplyFilter(*c);
         bool refresh = c->Shape() != c->m_built.shape || c->offset != c->m_built.offset;
+        bool placed = false;  // moved, perhaps under another parent
         if (c->m_ownBody) {
             const Transform& t = c->transform();
             std::uint64_t version = t.Version();
@@ -535,12 +536,17 @@ void PhysicsWorld::SyncPlacements() {
                 c->m_ownBody->SetTransform(B2(t.Position().XY()), t.Rotation() * kDegToRad);
                 ++m_unpaired;
                 if (m_sleepyBodies > 0) WakeBodiesIn(c->m_fixture->GetAABB(0));
-                refresh = true;
+                placed = true;
             }
         } else if (c->m_host && &c->m_host->gameObject() != &c->gameObject()) {
-            refresh = true;  // on a child of its body: the child may have moved on the body
+            placed = true;  // on a child of its body: the child may have moved on the body
         }
-        if (refresh) RefreshShape(*c);
+        if (placed && FindHost(c->gameObject()) != c->m_host) {
+            Detach(*c);  // moved under another body, or away from its body
+            Attach(*c);
+            continue;
+        }
+        if (refresh || placed) RefreshShape(*c);
     }
 }
 

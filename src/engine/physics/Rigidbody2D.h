@@ -25,7 +25,7 @@ class Rigidbody2D : public Component {
 public:
     enum class BodyType {
         Dynamic,    // moved by velocity and collisions; reports contacts with everything
-        Kinematic,  // moved by velocity only, pushes dynamic bodies
+        Kinematic,  // moved by velocity only, pushes dynamic bodies; touches only those
         Static,     // never moves by itself
     };
 

@@ -52,6 +52,17 @@ TEST_P(ChildColliderTest, MovesWithTheParentBodyAndReportsToBothObjects) {
     EXPECT_EQ(heroLog.events, std::vector<std::string>{"Enter coin"});
     EXPECT_EQ(feetLog.events, std::vector<std::string>{"Enter coin"});
 
+    // Taken from under the hero it stays behind, a static collider; put back, it rides again.
+    feet.SetParent(nullptr);
+    Steps(5);
+    EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+    EXPECT_NEAR(feet.transform.Position().x, 2.f, 1e-3f);
+    EXPECT_EQ(world.BodyCount(), 3u);
+    feet.SetParent(&hero);
+    Steps(1);
+    EXPECT_EQ(box.AttachedRigidbody(), hero.GetComponent<Rigidbody2D>());
+    EXPECT_EQ(world.BodyCount(), 2u);
+
     // Without its body the collider stays in the world as a static one.
     hero.GetComponent<Rigidbody2D>()->SetEnabled(false);
     EXPECT_TRUE(box.IsInWorld());
