@@ -25,6 +25,10 @@ bool Component::IsActiveAndEnabled() const {
     return m_enabled && m_gameObject->ActiveInHierarchy();
 }
 
+bool Component::IsDestroyRequested() const {
+    return m_destroyRequested || m_gameObject->IsDestroyRequested();
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     // Like the object it belongs to, a routine only runs while the object is active.
     if (!m_gameObject->ActiveInHierarchy() || m_destroyRequested) return {};

@@ -36,6 +36,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active with all its parents.
     bool IsActiveAndEnabled() const;
+    // Destruction of this component (or of its object) was asked for this frame.
+    bool IsDestroyRequested() const;
 
     // --- Lifecycle hooks -------------------------------------------------------------------
     // Called once when the component comes to life on an active object, or when its inactive
