@@ -1,0 +1,429 @@
+#include "game/board/MyGrid.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "audio/MyAudioManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Tilemap.h"
+#include "game/board/FilledBackground.h"
+#include "game/enemies/ContourerGhost.h"
+#include "game/enemies/GhostsManager.h"
+#include "game/hero/Nomper.h"
+#include "game/powerups/PowerUpsManager.h"
+#include "game/state/GameController.h"
+#include "ui/ingame/InGameMenu.h"
+
+using namespace engine;
+
+using CellState = MyGrid::CellState;
+using CellType = MyAlgorithm::CellType;
+using CellStatus = MyAlgorithm::CellStatus;
+
+Ref<MyGrid> MyGrid::Instance;
+
+namespace {
+
+// Real-time pause between two steps of the failure spread, and the pause of a hit that found
+// no trail to paint.
+constexpr float kSpreadRate = 0.07f;
+constexpr float kNoTrailPause = 0.3f;
+
+}  // namespace
+
+void MyGrid::Awake() {
+    // A board needs an interior of at least one cell: the progress divides by its size.
+    assert(m_width >= 3 && m_height >= 3 && "board smaller than 3 x 3 cells: a scene error");
+    Instance = this;
+}
+
+void MyGrid::Start() {
+    StartLevel();
+}
+
+// --- Cells and coordinates ----------------------------------------------------------------
+
+Vec2 MyGrid::InitialPosition() const {
+    return {float(1 - m_width) * 0.5f, float(m_height - 1) * 0.5f};
+}
+
+Vec3 MyGrid::CoordToPosition(int w, int h) const {
+    Vec2 p0 = InitialPosition();
+    return {p0.x + float(w), p0.y - float(h), 0.f};
+}
+
+void MyGrid::PositionToCoord(Vec2 pos, int& w, int& h, bool dependOnNomperDir) const {
+    Vec2 base = InitialPosition();
+    if (!dependOnNomperDir) base += Vec2{-0.5f, 0.5f};
+    w = RoundToInt(pos.x - base.x, m_width - 1, dependOnNomperDir);
+    h = RoundToInt(base.y - pos.y, m_height - 1, dependOnNomperDir);
+}
+
+Int2 MyGrid::PositionToCoord(Vec2 pos, bool dependOnNomperDir) const {
+    Int2 c;
+    PositionToCoord(pos, c.x, c.y, dependOnNomperDir);
+    return c;
+}
+
+// While the hero moves towards smaller columns or rows, a coordinate rounds up so that the
+// reported cell changes only when the hero's centre reaches the next cell's centre.
+bool MyGrid::HeroRoundsUp() const {
+    const Nomper* hero = Nomper::Instance.Get();
+    if (!hero) return false;
+    if (!hero->IsAutoRun()) {
+        Nomper::Direction d = hero->CurrentDirection();
+        return d == Nomper::Direction::Left || d == Nomper::Direction::Up;
+    }
+    Vec2 m = hero->CurrentMoveDir();
+    return m == Vec2::Left() || m == Vec2::Up();
+}
+
+int MyGrid::RoundToInt(float f, int max, bool dependOnNomperDir) const {
+    float a = dependOnNomperDir && HeroRoundsUp() ? std::ceil(f) : std::floor(f);
+    // Clamped as a float first, so that far-away (or not-a-number) positions cannot overflow.
+    if (!(a > 0.f)) return 0;
+    if (a >= float(max)) return max;
+    return int(a);
+}
+
+void MyGrid::ClampPosition(Transform& tr) const {
+    Vec2 p0 = InitialPosition();
+    Vec3 p = tr.Position();
+    p.x = Clamp(p.x, p0.x, p0.x + float(m_width - 1));
+    p.y = Clamp(p.y, p0.y - float(m_height - 1), p0.y);
+    tr.SetPosition(p);
+}
+
+Vec2 MyGrid::RandomPosition() {
+    int w = Rand().Range(1, m_width - 1);
+    int h = Rand().Range(1, m_height - 1);
+    return CoordToPosition(w, h).XY();
+}
+
+void MyGrid::SetTile(int w, int h, const Tile* tile) {
+    if (Tilemap* map = m_tileMap.Get()) map->SetTile({w, m_height - 1 - h}, tile);
+}
+
+void MyGrid::SetEmptyCell(int w, int h) {
+    CellState& s = m_cellsState[h][w];
+    if (s == CellState::Empty) return;
+    s = CellState::Empty;
+    SetTile(w, h, &m_emptyCellTile);
+}
+
+void MyGrid::SetCapturedCell(int w, int h) {
+    CellState& s = m_cellsState[h][w];
+    if (s == CellState::Captured) return;
+    s = CellState::Captured;
+    SetTile(w, h, &m_capturedCellTile);
+}
+
+// --- Level start --------------------------------------------------------------------------
+
+void MyGrid::BuildEmptyGrid() {
+    if (m_cellsState.Width() != m_width || m_cellsState.Height() != m_height)
+        m_cellsState = StateMatrix(m_width, m_height, CellState::Empty);
+
+    // The tile block runs row by row from the bottom board row (tile-map rows grow upward).
+    std::vector<const Tile*> tiles(std::size_t(m_width) * std::size_t(m_height));
+    for (int h = 0; h < m_height; ++h) {
+        const bool borderRow = h == 0 || h == m_height - 1;
+        const std::size_t mapRow = std::size_t(m_height - 1 - h) * std::size_t(m_width);
+        for (int w = 0; w < m_width; ++w) {
+            const bool border = borderRow || w == 0 || w == m_width - 1;
+            m_cellsState[h][w] = border ? CellState::Captured : CellState::Empty;
+            tiles[mapRow + std::size_t(w)] = border ? &m_capturedCellTile : &m_emptyCellTile;
+        }
+    }
+    if (Tilemap* map = m_tileMap.Get()) {
+        map->SetTilesBlock({0, 0, m_width, m_height}, tiles);
+        Vec2 p0 = InitialPosition();
+        map->transform().SetPosition({p0.x - 0.5f, -(p0.y + 0.5f), 0.f});
+    }
+    CreateColliders(false);
+}
+
+void MyGrid::StartLevel() {
+    if (Nomper* hero = Nomper::Instance.Get()) hero->ResetPosition();
+    if (PowerUpsManager* p = PowerUpsManager::Instance.Get()) p->StartLevel();
+    BuildEmptyGrid();
+    if (GhostsManager* g = GhostsManager::Instance.Get()) g->StartLevel();
+    if (InGameMenu* menu = InGameMenu::Instance.Get())
+        menu->SetDialogVisible(InGameMenu::DialogID::Start, true, false);
+    if (FilledBackground* bg = FilledBackground::Instance.Get()) bg->ChangeSprite();
+    m_prevPrecentage = 0.f;
+}
+
+// --- Walls and progress -------------------------------------------------------------------
+
+void MyGrid::CreateColliders(bool checkSpawnIWBGhost) {
+    MyAlgorithm::Matrix<CellStatus> flags(m_width, m_height);
+    const CellState* states = m_cellsState.Data();
+    CellStatus* marks = flags.Data();
+    const std::size_t n = flags.Size();
+
+    for (std::size_t i = 0; i < n; ++i)
+        marks[i] = states[i] == CellState::Captured ? CellStatus::Unvisited : CellStatus::Empty;
+    CreateColliders(flags, m_wallColliderParent.Get(), checkSpawnIWBGhost, nullptr);
+
+    // Trail cells count as space: only the trail's triggers matter to the enemies there.
+    for (std::size_t i = 0; i < n; ++i)
+        marks[i] = states[i] != CellState::Captured ? CellStatus::Unvisited : CellStatus::Empty;
+    const std::vector<IntRect> outsideFrame = {
+        {0, -1, m_width, 1},        // above the top row
+        {-1, 0, 1, m_height},       // left of the left column
+        {0, m_height, m_width, 1},  // below the bottom row
+        {m_width, 0, 1, m_height},  // right of the right column
+    };
+    CreateColliders(flags, m_spaceColliderParent.Get(), false, &outsideFrame);
+
+    CalculateProgress();
+}
+
+void MyGrid::RemoveBoxColliders(GameObject& parent) {
+    for (const auto& c : parent.Components())
+        if (auto* box = dynamic_cast<BoxCollider2D*>(c.get())) runtime().Destroy(*box);
+}
+
+void MyGrid::CreateColliders(MyAlgorithm::Matrix<CellStatus>& flags, GameObject* parent,
+                             bool checkSpawnIWBGhost, const std::vector<IntRect>* extraColliders) {
+    if (parent) RemoveBoxColliders(*parent);
+    std::vector<IntRect> rects = MyAlgorithm::FindColliders(flags);
+    if (checkSpawnIWBGhost)
+        if (GhostsManager* g = GhostsManager::Instance.Get()) g->CheckSpawnIWBGhost(rects);
+    if (!parent) return;
+    if (extraColliders) rects.insert(rects.end(), extraColliders->begin(), extraColliders->end());
+    for (const IntRect& r : rects) {
+        // Shaped before it joins the physics world, so its fixture is built once.
+        parent->AddComponent<BoxCollider2D>([&](BoxCollider2D& box) {
+            box.offset = RectCenter(r);
+            box.size = {float(r.width), float(r.height)};
+        });
+    }
+}
+
+Vec2 MyGrid::RectCenter(IntRect r) const {
+    // The top-left corner of cell (x, y), then half the rectangle right and down.
+    return CoordToPosition(r.x, r.y).XY() + Vec2{-0.5f, 0.5f} +
+           Vec2{float(r.width) * 0.5f, -float(r.height) * 0.5f};
+}
+
+void MyGrid::SetColliderProp(BoxCollider2D& collider, IntRect bounding) const {
+    collider.SetOffset(RectCenter(bounding));
+    collider.SetSize({float(bounding.width), float(bounding.height)});
+}
+
+void MyGrid::CalculateProgress() {
+    int count = 0;
+    for (int h = 1; h < m_height - 1; ++h) {
+        const auto row = m_cellsState[h];
+        for (int w = 1; w < m_width - 1; ++w) count += row[w] == CellState::Captured;
+    }
+    const float percentage = float(count) * 100.f / float((m_width - 2) * (m_height - 2));
+
+    // The share of the ground that was still free which this computation captured. A lower or
+    // equal progress never passes, nor does a full board (0 / 0).
+    const GameController* gc = GameController::Instance.Get();
+    const GameplayConfig* config = gc ? gc->_GameplayConfig() : nullptr;
+    if (config && (percentage - m_prevPrecentage) / (100.f - m_prevPrecentage) >=
+                      config->percentageToBonus / 100.f) {
+        if (Nomper* hero = Nomper::Instance.Get()) hero->ChangeLives(+1);
+        if (InGameMenu* menu = InGameMenu::Instance.Get()) StartRoutine(menu->NotifyExtraLife());
+    }
+    m_prevPrecentage = percentage;
+
+    const int shown = int(percentage);  // truncated: 74.99 is not yet 75
+    if (InGameMenu* menu = InGameMenu::Instance.Get()) menu->SetProgressText(shown);
+    if (PowerUpsManager* p = PowerUpsManager::Instance.Get()) p->ChangeProgress(shown);
+}
+
+// --- Trail and capture --------------------------------------------------------------------
+
+bool MyGrid::SetCapturingCell(Vec2 pos) {
+    if (!IsBuilt()) return false;
+    Int2 c = PositionToCoord(pos, true);
+    CellState& s = m_cellsState.At(c);
+    if (s == CellState::Empty) {
+        s = CellState::Capturing;
+        SetTile(c.x, c.y, &m_capturingCellTile);
+        AppendCapturingCollider(c);
+        m_nomperMoveTrack.push_back(c);
+    }
+    return s != CellState::Captured;
+}
+
+void MyGrid::AppendCapturingCollider(Int2 coord) {
+    IntRect& b = m_capturingColliderBounding;
+    if (m_capturingCollider) {
+        const Int2 d = coord - Int2{b.x, b.y};
+        bool grows = true;  // false: the trail turned or jumped, this collider stops growing
+        auto extendLeft = [&] {
+            b.x -= 1;
+            b.width += 1;
+        };
+        auto extendUp = [&] {
+            b.y -= 1;
+            b.height += 1;
+        };
+        if (b.width == 1 && b.height == 1) {
+            if (d == Int2{-1, 0})
+                extendLeft();
+            else if (d == Int2{1, 0})
+                b.width += 1;
+            else if (d == Int2{0, -1})
+                extendUp();
+            else if (d == Int2{0, 1})
+                b.height += 1;
+            else if (d != Int2{0, 0})
+                grows = false;
+        } else if (b.width > 1) {  // a horizontal run
+            if (d.y != 0)
+                grows = false;
+            else if (d.x == -1)
+                extendLeft();
+            else if (d.x == b.width)
+                b.width += 1;
+            else if (d.x < -1 || d.x > b.width)
+                grows = false;
+        } else {  // a vertical run
+            if (d.x != 0)
+                grows = false;
+            else if (d.y == -1)
+                extendUp();
+            else if (d.y == b.height)
+                b.height += 1;
+            else if (d.y < -1 || d.y > b.height)
+                grows = false;
+        }
+        if (!grows) m_capturingCollider.Reset();
+    }
+    if (!m_capturingCollider) {
+        b = {coord.x, coord.y, 1, 1};
+        GameObject* parent = m_capturingColliderParent.Get();
+        if (!parent) return;  // a scene without trail colliders still marks the trail
+        m_capturingCollider = &parent->AddComponent<BoxCollider2D>([&](BoxCollider2D& box) {
+            box.isTrigger = true;
+            box.offset = RectCenter(b);
+            box.size = {1.f, 1.f};
+        });
+        return;
+    }
+    SetColliderProp(*m_capturingCollider, b);
+}
+
+void MyGrid::ClearCapturingData() {
+    if (GameObject* parent = m_capturingColliderParent.Get()) RemoveBoxColliders(*parent);
+    m_capturingCollider.Reset();
+    m_nomperMoveTrack.clear();
+}
+
+void MyGrid::ResetCapturingGrid() {
+    for (int h = 0; h < m_cellsState.Height(); ++h)
+        for (int w = 0; w < m_cellsState.Width(); ++w)
+            if (m_cellsState[h][w] == CellState::Capturing) SetEmptyCell(w, h);
+    ClearCapturingData();
+}
+
+void MyGrid::CaptureArea() {
+    if (!IsBuilt()) return;
+    MyAlgorithm::Matrix<CellType> flags(m_width, m_height);
+    {
+        const CellState* states = m_cellsState.Data();
+        CellType* marks = flags.Data();
+        for (std::size_t i = 0; i < flags.Size(); ++i)
+            marks[i] = states[i] == CellState::Empty ? CellType::Foreground : CellType::Background;
+    }
+    // An enemy on free ground or on the trail keeps its region free. Cells off the board
+    // (an enemy running along the border's edge) hold no free ground.
+    if (GhostsManager* g = GhostsManager::Instance.Get())
+        for (Int2 c : g->GetGhostCoordsInEmptySpace())
+            if (flags.Contains(c)) flags.At(c) = CellType::Forbidden;
+
+    if (auto region = MyAlgorithm::FindTheSmallestArea(flags))
+        for (Int2 c : *region) SetCapturedCell(c.x, c.y);
+    for (int h = 0; h < m_height; ++h)
+        for (int w = 0; w < m_width; ++w)
+            if (m_cellsState[h][w] == CellState::Capturing) SetCapturedCell(w, h);
+
+    CreateColliders(true);
+    ClearCapturingData();
+}
+
+// --- Hits and broken cells ----------------------------------------------------------------
+
+void MyGrid::GhostHitPlayer(Vec2 p) {
+    if (!IsBuilt()) return;
+    Int2 c = PositionToCoord(p, false);
+    // A point on the free side of the edge between free ground and the trail or the hero
+    // belongs to the trail cell across that edge.
+    if (m_cellsState.At(c) == CellState::Empty) c = ContourerGhost::GetNeighborCell(c, p);
+    if (MyAudioManager* audio = MyAudioManager::Instance.Get())
+        audio->PlaySound(AudioKey::SOUND_NOMPER_DEAD);
+    StartRoutine(SpreadFailedTiles(c));
+}
+
+Routine MyGrid::SpreadFailedTiles(Int2 coord) {
+    runtime().Clock().SetTimeScale(0.f);
+
+    const bool onTrail =
+        m_cellsState.Contains(coord) && m_cellsState.At(coord) == CellState::Capturing;
+    if (onTrail) {
+        auto found = std::find(m_nomperMoveTrack.begin(), m_nomperMoveTrack.end(), coord);
+        if (found != m_nomperMoveTrack.end()) {
+            const int idx = int(found - m_nomperMoveTrack.begin());
+            const int count = int(m_nomperMoveTrack.size());
+            const int left = idx;               // trail cells entered before the hit cell
+            const int right = count - 1 - idx;  // and after it, towards the hero
+            // Both ends are reached after the same number of steps: the shorter side advances
+            // one cell per step, the longer as many as it needs.
+            const int steps = std::max(std::min(left, right), 1);
+            const int lLenPerStep = (left + steps - 1) / steps;
+            const int rLenPerStep = (right + steps - 1) / steps;
+            // The track is read afresh at every step: positions past its end are skipped.
+            auto paint = [this](int pos) {
+                if (pos >= 0 && pos < int(m_nomperMoveTrack.size())) {
+                    Int2 c = m_nomperMoveTrack[std::size_t(pos)];
+                    SetTile(c.x, c.y, &m_failedCellTile);
+                }
+            };
+
+            paint(idx);
+            co_await WaitForSecondsRealtime{kSpreadRate};
+            for (int i = 0; i < steps; ++i) {
+                for (int k = 1; k <= lLenPerStep; ++k) paint(idx - i * lLenPerStep - k);
+                for (int k = 1; k <= rLenPerStep; ++k) paint(idx + i * rLenPerStep + k);
+                co_await WaitForSecondsRealtime{kSpreadRate};
+            }
+        }
+    } else {
+        co_await WaitForSecondsRealtime{kNoTrailPause};
+    }
+
+    Nomper* hero = Nomper::Instance.Get();
+    if (hero) {
+        if (Animator* anim = hero->m_animator.Get()) anim->SetTrigger("Die");
+        co_await WaitForSecondsRealtime{hero->m_dieAnimTime};
+        hero = Nomper::Instance.Get();  // the hero may have gone with its scene meanwhile
+    }
+    const bool runLost = hero && hero->Die();
+    if (!runLost) {
+        ResetCapturingGrid();
+        runtime().Clock().SetTimeScale(1.f);
+    }
+}
+
+void MyGrid::DestroyACell(Vec2 pos) {
+    if (!IsBuilt()) return;
+    Int2 c = PositionToCoord(pos, false);
+    if (m_cellsState.At(c) != CellState::Captured) c = ContourerGhost::GetNeighborCell(c, pos);
+    // The border is never broken, so the board always stays closed.
+    if (c.x <= 0 || c.x >= m_width - 1 || c.y <= 0 || c.y >= m_height - 1) return;
+    if (m_cellsState.At(c) != CellState::Captured) return;  // trail or free ground: left alone
+    SetEmptyCell(c.x, c.y);
+    CreateColliders(false);
+}

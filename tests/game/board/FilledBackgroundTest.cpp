@@ -1,0 +1,93 @@
+// The picture behind the board covers the window whatever its shape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/board/FilledBackground.h"
+#include "game/hero/MyUtils.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+SpritePtr Picture(const std::string& name, Vec2 size) {
+    Sprite::Definition d;
+    d.name = name;
+    d.file = name + ".svg";
+    d.sourcePixels = {int(size.x * 100), int(size.y * 100)};  // known: no file is read
+    d.size = size;
+    return Sprite::Create(d);
+}
+
+class FilledBackgroundTest : public ::testing::Test {
+protected:
+    testing_support::Headless h;
+    SpriteRenderer* pic = nullptr;
+    FilledBackground* bg = nullptr;
+
+    // The background with its candidates, and a camera 10 units high on a 16:9 screen.
+    void Make(std::vector<SpritePtr> assets, SpritePtr shown = nullptr) {
+        h.rt.CreateObject("Camera").AddComponent<Camera>();
+        GameObject& o = h.rt.CreateObject("Background");
+        pic = &o.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) { r.sprite = shown; });
+        bg = &o.AddComponent<FilledBackground>([&](FilledBackground& f) {
+            f.m_spriteAssets = std::move(assets);
+            f.m_spriteObject = pic;
+        });
+        h.Run(1);  // the first picture is shown before the first frame
+    }
+};
+
+TEST_F(FilledBackgroundTest, PictureCoversTheWindowWithItsAspectKept) {
+    Make({Picture("first", {16.f, 9.f})});
+    const Vec2 window = MyUtils::WindowSizeInWorld(h.rt);
+    ASSERT_NEAR(window.y, 10.f, 1e-4f);
+    ASSERT_NEAR(window.x, 10.f * 16.f / 9.f, 1e-3f);
+    EXPECT_NEAR(pic->transform().LocalScale().x, 10.f / 9.f, 1e-4f) << "shown at the start";
+
+    for (Vec2 size : {Vec2{4.f, 8.f}, Vec2{40.f, 5.f}, Vec2{30.f, 30.f}, Vec2{1.f, 0.5f}}) {
+        bg->m_spriteAssets = {Picture("p", size)};
+        bg->ChangeSprite();
+        const Vec2 covered = pic->WorldBounds().size;
+        EXPECT_GE(covered.x, window.x - 1e-3f) << size.x << " x " << size.y;
+        EXPECT_GE(covered.y, window.y - 1e-3f) << size.x << " x " << size.y;
+        EXPECT_NEAR(std::min(covered.x / window.x, covered.y / window.y), 1.f, 1e-4f)
+            << "it just covers the window in one direction";
+        EXPECT_NEAR(covered.x / covered.y, size.x / size.y, 1e-3f);
+        EXPECT_EQ(pic->transform().LocalScale().x, pic->transform().LocalScale().y);
+    }
+}
+
+TEST_F(FilledBackgroundTest, EachChangePicksOneOfTheCandidates) {
+    const std::vector<SpritePtr> assets = {Picture("a", {16.f, 9.f}), Picture("b", {8.f, 8.f}),
+                                           Picture("c", {9.f, 16.f})};
+    Make(assets);
+    std::set<std::string> shown;
+    for (int i = 0; i < 60; ++i) {
+        bg->ChangeSprite();
+        ASSERT_TRUE(pic->sprite);
+        shown.insert(pic->sprite->Name());
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(FilledBackgroundTest, WithoutCandidatesTheCurrentPictureIsKeptAndScaled) {
+    SpritePtr current = Picture("current", {4.f, 8.f});
+    Make({}, current);
+    pic->transform().SetLocalScale({3.f, 3.f});
+    bg->ChangeSprite();
+    EXPECT_EQ(pic->sprite, current);
+    EXPECT_NEAR(pic->transform().LocalScale().x, 10.f * 16.f / 9.f / 4.f, 1e-3f);
+
+    pic->sprite = nullptr;  // nothing to measure: the scale goes back to 1
+    bg->ChangeSprite();
+    EXPECT_EQ(pic->transform().LocalScale(), Vec2(1.f, 1.f));
+}
+
+}  // namespace
