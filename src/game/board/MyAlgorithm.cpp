@@ -1,7 +1,9 @@
 #include "game/board/MyAlgorithm.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
 
 using namespace engine;
 
@@ -10,88 +12,262 @@ namespace {
 using CellType = MyAlgorithm::CellType;
 using CellStatus = MyAlgorithm::CellStatus;
 
-// The eight neighbours as (column step, row step), in the order a region is flooded; the order
-// decides the order of the region's cells.
-constexpr std::array<Int2, 8> kNeighbours = {
-    Int2{0, 1}, Int2{0, -1}, Int2{1, 0}, Int2{-1, 0},
-    Int2{1, 1}, Int2{-1, -1}, Int2{1, -1}, Int2{-1, 1},
-};
+// Both mark sets use 0 for "nothing here" (Background, Empty).
+static_assert(int(CellType::Background) == 0 && int(CellStatus::Empty) == 0);
 
-constexpr bool InRegion(CellType cell, CellType val) { return cell != val; }
+// Eight cells at once, the first one in the lowest byte.
+std::uint64_t LoadWord(const std::uint8_t* cells) {
+    std::uint64_t word;
+    std::memcpy(&word, cells, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
 
-// Floods the region that holds `start` breadth-first into `region` (which doubles as the queue:
-// cells are visited in the order they are queued), marking every cell Background. Answers
-// whether the region holds an enemy.
-bool FloodRegion(MyAlgorithm::Matrix<CellType>& flags, Int2 start, std::vector<Int2>& region) {
-    const int width = flags.Width();
-    const int height = flags.Height();
-    CellType* cells = flags.Data();
-    std::array<std::ptrdiff_t, 8> step{};  // index distance of each neighbour
-    for (std::size_t k = 0; k < kNeighbours.size(); ++k) {
-        step[k] = std::ptrdiff_t(kNeighbours[k].y) * width + kNeighbours[k].x;
+constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// The first column in [from, to) whose byte is `value`, or `to`.
+int FindByte(const std::uint8_t* row, int from, int to, std::uint8_t value) {
+    const std::uint64_t pattern = kLowBits * value;
+    for (; to - from >= 8; from += 8) {
+        const std::uint64_t word = LoadWord(row + from) ^ pattern;
+        // The lowest flagged byte is the first zero byte; flags above it may be false.
+        const std::uint64_t zeros = (word - kLowBits) & ~word & kHighBits;
+        if (zeros != 0) return from + std::countr_zero(zeros) / 8;
     }
+    while (from < to && row[from] != value) ++from;
+    return from;
+}
 
-    region.clear();
-    CellType& first = cells[std::ptrdiff_t(start.y) * width + start.x];
-    bool forbidden = first == CellType::Forbidden;
-    first = CellType::Background;
-    region.push_back(start);
-    for (std::size_t head = 0; head < region.size(); ++head) {
-        const Int2 c = region[head];
-        CellType* here = cells + std::ptrdiff_t(c.y) * width + c.x;
-        // Away from the edges no neighbour needs a range test.
-        const bool inner = c.x > 0 && c.x < width - 1 && c.y > 0 && c.y < height - 1;
-        for (std::size_t k = 0; k < kNeighbours.size(); ++k) {
-            const Int2 n = c + kNeighbours[k];
-            if (!inner && (n.x < 0 || n.x >= width || n.y < 0 || n.y >= height)) continue;
-            CellType& v = here[step[k]];
-            if (v == CellType::Background) continue;
-            forbidden |= v == CellType::Forbidden;
-            v = CellType::Background;
-            region.push_back(n);
+// The non-zero cells of one row as one bit each, so that the row's runs of non-zero cells are
+// found with a few word operations instead of a hard-to-predict test per cell.
+class RowRuns {
+public:
+    explicit RowRuns(int width) : m_width(width), m_bits(std::size_t(width) / 64 + 1) {}
+
+    void Load(const std::uint8_t* row) {
+        std::fill(m_bits.begin(), m_bits.end(), 0);
+        int x = 0;
+        for (; m_width - x >= 8; x += 8) {
+            const std::uint64_t word = LoadWord(row + x);
+            // The high bit of every non-zero byte, then those eight bits gathered in order.
+            const std::uint64_t high = (((word & ~kHighBits) + ~kHighBits) | word) & kHighBits;
+            const std::uint64_t bits = ((high >> 7) * 0x0102040810204080u) >> 56;
+            m_bits[std::size_t(x) / 64] |= bits << (x % 64);
+        }
+        for (; x < m_width; ++x) {
+            if (row[x] != 0) m_bits[std::size_t(x) / 64] |= std::uint64_t{1} << (x % 64);
         }
     }
-    return forbidden;
+
+    // The first non-zero cell at or after `from`, or the width.
+    int NextSet(int from) const { return Next(from, 0); }
+    // The first zero cell at or after `from`, or the width.
+    int NextClear(int from) const { return Next(from, ~std::uint64_t{0}); }
+
+private:
+    int Next(int from, std::uint64_t flip) const {
+        if (from >= m_width) return m_width;
+        std::size_t i = std::size_t(from) / 64;
+        std::uint64_t word = (m_bits[i] ^ flip) & (~std::uint64_t{0} << (from % 64));
+        while (word == 0) {
+            if (++i == m_bits.size()) return m_width;
+            word = m_bits[i] ^ flip;
+        }
+        return std::min(m_width, int(i * 64) + std::countr_zero(word));
+    }
+
+    int m_width;
+    std::vector<std::uint64_t> m_bits;  // one spare bit at least past the width
+};
+
+template <typename T>
+const std::uint8_t* Bytes(std::span<T> row) {
+    return reinterpret_cast<const std::uint8_t*>(row.data());
+}
+
+// The connected regions of FindTheSmallestArea, measured row by row with a union-find over the
+// runs of non-Background cells: a run belongs to the regions of the runs of the row above that
+// it touches (corners included), which it joins, or else begins a region of its own.
+class Regions {
+public:
+    // A region beginning with a run of `size` cells whose first cell has reading-order index
+    // `first`.
+    std::uint32_t Add(std::size_t first, std::size_t size, bool forbidden) {
+        m_nodes.push_back({std::uint32_t(m_nodes.size()), forbidden, first, size});
+        return m_nodes.back().parent;
+    }
+    // Adds a run of `size` cells to the region of `node`; answers that region.
+    std::uint32_t Grow(std::uint32_t node, std::size_t size, bool forbidden) {
+        Node& n = m_nodes[Root(node)];
+        n.size += size;
+        n.forbidden = n.forbidden || forbidden;
+        return n.parent;
+    }
+    // Makes one region of the regions of `a` and `b`; answers it.
+    std::uint32_t Join(std::uint32_t a, std::uint32_t b) {
+        a = Root(a);
+        b = Root(b);
+        if (a == b) return a;
+        if (m_nodes[a].size < m_nodes[b].size) std::swap(a, b);
+        Node& keep = m_nodes[a];
+        Node& gone = m_nodes[b];
+        keep.size += gone.size;
+        keep.first = std::min(keep.first, gone.first);
+        keep.forbidden = keep.forbidden || gone.forbidden;
+        gone.parent = a;
+        return a;
+    }
+
+    // The reading-order index of the first cell of the smallest enemy-free region, the earliest
+    // of equal sizes, with its size; none if every region holds an enemy.
+    std::optional<std::pair<std::size_t, std::size_t>> Smallest() const {
+        std::optional<std::pair<std::size_t, std::size_t>> best;
+        for (std::uint32_t i = 0; i < m_nodes.size(); ++i) {
+            const Node& n = m_nodes[i];
+            if (n.parent != i || n.forbidden) continue;
+            if (!best || n.size < best->second || (n.size == best->second && n.first < best->first)) {
+                best = {n.first, n.size};
+            }
+        }
+        return best;
+    }
+
+private:
+    struct Node {
+        std::uint32_t parent;
+        bool forbidden;
+        std::size_t first;  // reading-order index of the region's first cell
+        std::size_t size;
+    };
+
+    std::uint32_t Root(std::uint32_t i) {
+        while (m_nodes[i].parent != i) {
+            m_nodes[i].parent = m_nodes[m_nodes[i].parent].parent;
+            i = m_nodes[i].parent;
+        }
+        return i;
+    }
+
+    std::vector<Node> m_nodes;
+};
+
+// A run of cells [begin, end) of one row, with (a node of) the region it belongs to.
+struct Run {
+    int begin;
+    int end;
+    std::uint32_t region;
+};
+
+// Floods the region of `start` breadth-first over the eight neighbours, in the order (column
+// step, row step) (0, 1), (0, -1), (1, 0), (-1, 0), (1, 1), (-1, -1), (1, -1), (-1, 1); answers
+// its cells in visiting order (the order they were queued in) and leaves them Background.
+std::vector<Int2> Flood(MyAlgorithm::Matrix<CellType>& flags, Int2 start, std::size_t size) {
+    const int width = flags.Width();
+    const int height = flags.Height();
+    std::vector<Int2> cells;
+    cells.reserve(size);
+    cells.push_back(start);
+    flags.At(start) = CellType::Background;
+    for (std::size_t head = 0; head < cells.size(); ++head) {
+        const Int2 c = cells[head];
+        CellType* const here = &flags[c.y][c.x];
+        auto visit = [&cells, &c](CellType* cell, int dx, int dy) {
+            if (*cell == CellType::Background) return;
+            *cell = CellType::Background;
+            cells.emplace_back(c.x + dx, c.y + dy);
+        };
+        if (c.x > 0 && c.x < width - 1 && c.y > 0 && c.y < height - 1) {
+            CellType* const up = here - width;
+            CellType* const down = here + width;
+            visit(down, 0, 1);
+            visit(up, 0, -1);
+            visit(here + 1, 1, 0);
+            visit(here - 1, -1, 0);
+            visit(down + 1, 1, 1);
+            visit(up - 1, -1, -1);
+            visit(up + 1, 1, -1);
+            visit(down - 1, -1, 1);
+        } else {
+            for (const Int2 d : {Int2{0, 1}, Int2{0, -1}, Int2{1, 0}, Int2{-1, 0}, Int2{1, 1},
+                                 Int2{-1, -1}, Int2{1, -1}, Int2{-1, 1}}) {
+                if (flags.Contains(c + d)) visit(&flags.At(c + d), d.x, d.y);
+            }
+        }
+    }
+    return cells;
 }
 
 }  // namespace
 
+// A search from the top-left cell meets the regions in the order of their first cells and
+// floods each whole, so the region it keeps is the enemy-free one of the fewest cells, the
+// earliest first cell deciding between equal sizes. The regions are measured with one pass over
+// the rows; only that region is flooded, to list its cells in the flood's order.
 std::optional<std::vector<Int2>> MyAlgorithm::FindTheSmallestArea(Matrix<CellType>& flags) {
-    std::optional<std::vector<Int2>> best;
-    std::vector<Int2> region;
-    Int2 start;
-    // Flooding only turns cells Background, so every cell before a start stays Background and
-    // the next start lies after it.
-    Int2 from{0, 0};
-    while (FindACell(flags, CellType::Background, InRegion, from, start)) {
-        from = {start.x + 1, start.y};
-        const bool forbidden = FloodRegion(flags, start, region);
-        if (!forbidden && (!best || region.size() < best->size())) {
-            if (!best) best.emplace();
-            best->swap(region);
+    const int width = flags.Width();
+    Regions regions;
+    std::vector<Run> above;
+    std::vector<Run> runs;
+    RowRuns rowRuns(width);
+    for (int y = 0; y < flags.Height(); ++y) {
+        const std::uint8_t* const row = Bytes(flags[y]);
+        rowRuns.Load(row);
+        const bool enemies = FindByte(row, 0, width, std::uint8_t(CellType::Forbidden)) < width;
+        runs.clear();
+        std::size_t i = 0;  // the first run above that may touch the next run of this row
+        for (int x = rowRuns.NextSet(0); x < width; x = rowRuns.NextSet(x)) {
+            const int end = rowRuns.NextClear(x);
+            const std::size_t size = std::size_t(end - x);
+            const bool forbidden =
+                enemies && FindByte(row, x, end, std::uint8_t(CellType::Forbidden)) < end;
+            // Runs of neighbouring rows touch when their columns overlap or meet at a corner.
+            while (i < above.size() && above[i].end < x) ++i;
+            std::size_t k = i;
+            std::uint32_t region = 0;
+            for (; k < above.size() && above[k].begin <= end; ++k) {
+                region = k == i ? above[k].region : regions.Join(region, above[k].region);
+            }
+            if (k == i) {
+                region = regions.Add(std::size_t(y) * std::size_t(width) + std::size_t(x), size,
+                                     forbidden);
+            } else {
+                region = regions.Grow(region, size, forbidden);
+                i = k - 1;  // the last one may reach the next run too
+            }
+            runs.push_back({x, end, region});
+            x = end;
         }
+        std::swap(above, runs);
     }
-    if (best) best->shrink_to_fit();
-    return best;
+
+    std::optional<std::vector<Int2>> area;
+    if (const auto smallest = regions.Smallest()) {
+        const auto [first, size] = *smallest;
+        const Int2 start{int(first % std::size_t(width)), int(first / std::size_t(width))};
+        area = Flood(flags, start, size);
+    }
+    flags.Fill(CellType::Background);  // the search visits every cell of every region
+    return area;
 }
 
 // The greedy cover, computed row by row instead of rectangle by rectangle, with the same result.
 //
 // Which cells are Empty never changes, so a rectangle's shape follows from the Empty cells
-// alone: from start s its span is [s.x, right) with right the first Empty cell of row s.y at or
-// after s.x (or the width), and it grows down through every row whose span holds no Empty cell.
-// The row r that stops it is handed back as Unvisited over [s.x, c), c being the first Empty
-// cell of row r at or after s.x. Only the start cells depend on the marks.
+// alone: from start s its span is [s.x, right), right being the first Empty cell of row s.y at
+// or after s.x (or the width), and it grows down through every row whose span holds no Empty
+// cell. The row that stops it is handed back as Unvisited from s.x to that row's first Empty
+// cell at or after s.x. Only the start cells depend on the marks.
 //
-// Cells are only ever changed below or right of the start being processed, so when the start
-// search reaches row y, that row holds its input marks changed by the rectangles begun in rows
-// above, in the order they were begun, the last change of a cell winning. In row y a rectangle
-// starting at column x covers its row up to the next Empty cell, so each run of non-Empty cells
-// of the row starts at most one rectangle: at its first Unvisited cell.
-//
-// The sweep keeps the rectangles still growing, in the order they were begun. For each row it
-// applies their changes last to first, each change marking only cells no later change has marked
-// (a skip list finds those), then begins the new rectangles of the row.
+// Marks change only below or right of the start being processed, so when the start search
+// reaches row y, the row holds its input marks changed by the rectangles begun above, in the
+// order they were begun. A rectangle begun in row y covers the row up to the next Empty cell, so
+// each run of non-Empty cells of the row begins at most one rectangle, at its first Unvisited
+// cell. In a run, the cells handed back form suffixes of the run, and no rectangle begun after
+// the one handing back the longest suffix covers its first cell (that rectangle's start would
+// lie in a run of its own row reaching past the run's end). So the first Unvisited cell of a run
+// is the first cell that begins a handed-back suffix, or that was Unvisited on input and lies in
+// no span of the rectangles growing through the row, whichever comes first.
 std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
     const int width = flags.Width();
     const int height = flags.Height();
@@ -101,54 +277,63 @@ std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
         int right;         // the column just after the rectangle
     };
     std::vector<IntRect> rects;
-    std::vector<Growing> growing;
-    std::vector<int> nextEmpty(std::size_t(width) + 1);  // first Empty column at or after x
-    std::vector<int> unmarked(std::size_t(width) + 1);   // skip list: first unmarked column >= x
-    auto firstUnmarked = [&unmarked](int x) {
-        while (unmarked[x] != x) {
-            unmarked[x] = unmarked[unmarked[x]];
-            x = unmarked[x];
-        }
-        return x;
+    std::vector<Growing> growing;  // ordered by column
+    std::vector<Growing> going;    // those that go on through the row, and those begun in it
+    auto stop = [&rects](const Growing& g, int y) { rects[g.rect].height = y - rects[g.rect].y; };
+    constexpr auto kUnvisited = std::uint8_t(CellStatus::Unvisited);
+
+    // Cells handed over Visited are rare: the first cell looked at is nearly always the one.
+    auto firstUnvisited = [](const std::uint8_t* row, int from, int to) {
+        return row[from] == kUnvisited ? from : FindByte(row, from, to, kUnvisited);
     };
+    RowRuns rowRuns(width);
 
     for (int y = 0; y < height; ++y) {
-        const std::span<CellStatus> row = flags[y];
-        nextEmpty[width] = width;
-        for (int x = width - 1; x >= 0; --x) {
-            nextEmpty[x] = row[x] == CellStatus::Empty ? x : nextEmpty[x + 1];
-        }
-
-        if (!growing.empty()) {
-            for (int x = 0; x <= width; ++x) unmarked[x] = x;
-            for (auto g = growing.rbegin(); g != growing.rend(); ++g) {
-                const bool goesOn = nextEmpty[g->x] >= g->right;
-                const int end = goesOn ? g->right : nextEmpty[g->x];
-                const CellStatus mark = goesOn ? CellStatus::Visited : CellStatus::Unvisited;
-                for (int x = firstUnmarked(g->x); x < end; x = firstUnmarked(x + 1)) {
-                    row[x] = mark;
-                    unmarked[x] = x + 1;
+        const std::span<CellStatus> cells = flags[y];
+        const std::uint8_t* const row = Bytes(cells);
+        rowRuns.Load(row);
+        going.clear();
+        std::size_t next = 0;  // in `growing`
+        for (int begin = rowRuns.NextSet(0); begin < width; begin = rowRuns.NextSet(begin)) {
+            const int end = rowRuns.NextClear(begin);
+            // Rectangles left of the run stand on an Empty cell of this row: they stop here.
+            for (; next < growing.size() && growing[next].x < begin; ++next) stop(growing[next], y);
+            int handedBack = end;  // the longest suffix handed back
+            int first = end;       // the first Unvisited cell outside the growing spans
+            int free = begin;      // no growing span covers [free, ...) seen so far
+            bool searching = true;
+            for (; next < growing.size() && growing[next].x < end; ++next) {
+                const Growing& g = growing[next];
+                if (g.right > end) {
+                    stop(g, y);
+                    handedBack = std::min(handedBack, g.x);
+                    continue;
                 }
-                if (!goesOn) rects[g->rect].height = y - rects[g->rect].y;
+                going.push_back(g);
+                if (!searching) continue;
+                if (g.x > free) {
+                    first = firstUnvisited(row, free, g.x);
+                    searching = first == g.x;
+                    if (searching) first = end;
+                }
+                free = std::max(free, g.right);
             }
-            std::erase_if(growing, [&](const Growing& g) { return nextEmpty[g.x] < g.right; });
+            if (searching && free < end) first = firstUnvisited(row, free, end);
+            const int start = std::min(first, handedBack);
+            if (start < end) {
+                // Keep the column order among the run's rectangles going on.
+                auto at = going.end();
+                while (at != going.begin() && (at - 1)->x > start) --at;
+                going.insert(at, {rects.size(), start, end});
+                rects.emplace_back(start, y, end - start, 0);
+            }
+            begin = end;
         }
-
-        for (int x = 0; x < width;) {
-            if (row[x] == CellStatus::Empty) {
-                ++x;
-                continue;
-            }
-            const int right = nextEmpty[x];
-            const CellStatus* first = std::find(&row[x], row.data() + right, CellStatus::Unvisited);
-            if (first != row.data() + right) {
-                const int s = int(first - row.data());
-                growing.push_back({rects.size(), s, right});
-                rects.emplace_back(s, y, right - s, 0);
-            }
-            // Nothing marks this row again, and every cell of it ends up covered.
-            std::fill(&row[x], row.data() + right, CellStatus::Visited);
-            x = right;
+        for (; next < growing.size(); ++next) stop(growing[next], y);
+        std::swap(growing, going);
+        // Nothing marks this row again, and every cell of it ends up covered.
+        for (CellStatus& c : cells) {
+            c = c == CellStatus::Empty ? CellStatus::Empty : CellStatus::Visited;
         }
     }
     for (const Growing& g : growing) rects[g.rect].height = height - rects[g.rect].y;

@@ -8,9 +8,10 @@
 // Int2 with x = column, y = row; a rectangle is an IntRect with x, y at its top-left cell, width
 // to the right and height downward.
 //
-// Both algorithms take time proportional to the number of cells (FindColliders: plus the total
-// height of the rectangles it answers); a search for the next start cell resumes where the
-// previous one stopped instead of rescanning the matrix from the top-left cell.
+// Both algorithms answer exactly what a search restarted from the top-left cell for every
+// region or rectangle would answer, but their work grows linearly with the board: they read the
+// matrix row by row, a run of marked cells at a time, and FindTheSmallestArea floods only the
+// region it answers. FindColliders also spends a step per row of every rectangle it answers.
 #pragma once
 
 #include <cassert>
