@@ -1,0 +1,102 @@
+// The screen-space overlay the interface is drawn on: one per scene (more may exist, drawn in
+// ascending `sortingOrder`). The objects under the canvas's object that carry a RectTransform
+// are its widget tree; the canvas draws them after the world through the Renderer's overlay,
+// parents before children and siblings in child order, and it is where the event system
+// looks for the widgets under the pointer.
+//
+// Scaling: the interface is laid out for `referenceResolution` (1280 x 720 canvas units) and
+// scaled to the window by one factor (see ComputeScale). The canvas's own rectangle is the
+// whole render target in canvas units, so its size in canvas units follows the window's shape:
+// with the default Expand mode a 1280 x 720 box always fits inside it (on a 4:3 screen the
+// canvas is 1280 x 960 units, on a 19.5:9 phone 1560 x 720), and nothing laid out for the
+// reference resolution ever overlaps or leaves the screen.
+//
+// Creating the first canvas creates the EventSystem and the Tweener modules; do it while
+// assembling a scene (modules must not be created inside a module hook).
+#pragma once
+
+#include <SDL_rect.h>
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/UIFrame.h"
+#include "engine/ui/UIGraphic.h"
+
+namespace engine {
+
+class Renderer;
+class UIGraphic;
+
+class Canvas : public Component {
+public:
+    enum class ScaleMode {
+        // Blend between fitting the width (match 0) and fitting the height (match 1), in
+        // logarithmic space like the usual canvas scalers.
+        MatchWidthOrHeight,
+        // The smaller of the two fits: the reference box always fits on the screen.
+        Expand,
+        // The larger of the two: the reference box always covers the screen.
+        Shrink,
+        // `constantScale` render pixels per canvas unit, whatever the window.
+        ConstantPixelSize,
+    };
+
+    Vec2 referenceResolution{1280.f, 720.f};
+    ScaleMode scaleMode = ScaleMode::Expand;
+    float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight only: 0 width .. 1 height
+    float constantScale = 1.f;        // ConstantPixelSize only
+    // Canvases are drawn in ascending order and hit-tested in descending order.
+    int sortingOrder = 0;
+
+    // Render pixels per canvas unit for a screen of `screenPixels`.
+    static float ComputeScale(Vec2 screenPixels, Vec2 reference, ScaleMode mode, float match);
+    float ScaleFactor() const;
+    // The render target in render pixels (the renderer's RenderSize; the reference size when
+    // there is no renderer).
+    Vec2 ScreenSize() const;
+    // The canvas in canvas units: the screen size divided by the scale.
+    Vec2 Size() const;
+    // The canvas's own frame: origin at the screen's top-left, canvas units.
+    UIFrame RootFrame() const;
+
+    // The canvas an object is drawn on: the nearest canvas on it or above it, or nullptr.
+    static Canvas* Of(const GameObject& object);
+
+    // The object of the top-most raycast-target graphic under the screen point (render
+    // pixels) with no canvas group above it refusing raycasts, or nullptr.
+    GameObject* Raycast(Vec2 screen);
+    // Runs OnCanvasLayout of the tree's behaviours, children first (the event system calls it
+    // once a frame after the tweens).
+    void UpdateLayout();
+    // Draws the tree (the overlay does this each rendered frame).
+    void Draw(Renderer& renderer);
+
+    // The state the canvas worked out for an object in its last walk (drawing or hit test),
+    // or nullptr when the object was not drawn then.
+    const UIRenderState* LastState(const GameObject& object) const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    struct Node {
+        GameObject* object;
+        UIRenderState state;
+        bool blocksRaycasts;
+        int firstGraphic, endGraphic;  // into m_graphics
+    };
+    void BuildNodes();
+    void Walk(GameObject& o, const UIFrame& parentFrame, const UIRenderState& parent,
+              bool blocks, bool isRoot);
+    void LayoutWalk(GameObject& o);
+
+    std::vector<Node> m_nodes;
+    std::vector<UIGraphic*> m_graphics;
+    int m_overlayId = 0;
+    bool m_registered = false;
+};
+
+}  // namespace engine

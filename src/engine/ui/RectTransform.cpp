@@ -1,0 +1,158 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+// The frame an object lays its children out in: a canvas's own frame, a RectTransform placed
+// in its parent's frame, or (an object without either) its parent's frame passed through.
+UIFrame FrameOfObject(const GameObject* o) {
+    if (!o) return RectTransform::DefaultRootFrame();
+    if (const Canvas* c = o->GetComponent<Canvas>()) return c->RootFrame();
+    UIFrame parent = FrameOfObject(o->Parent());
+    if (const RectTransform* rt = o->GetComponent<RectTransform>())
+        return RectTransform::ChildFrame(parent, *rt);
+    return parent;
+}
+
+float Divide(float a, float b, float fallback) { return b != 0.f ? a / b : fallback; }
+
+}  // namespace
+
+UIFrame RectTransform::DefaultRootFrame() { return UIFrame{}; }
+
+UIFrame RectTransform::ChildFrame(const UIFrame& parent, const RectTransform& child) {
+    const SDL_FRect& p = parent.local;
+    float ax0 = p.x + child.anchorMin.x * p.w, ax1 = p.x + child.anchorMax.x * p.w;
+    float ay0 = p.y + child.anchorMin.y * p.h, ay1 = p.y + child.anchorMax.y * p.h;
+    float w = ax1 - ax0 + child.sizeDelta.x;
+    float h = ay1 - ay0 + child.sizeDelta.y;
+    Vec2 pivotPos{Lerp(ax0, ax1, child.pivot.x) + child.anchoredPosition.x,
+                  Lerp(ay0, ay1, child.pivot.y) + child.anchoredPosition.y};
+    UIFrame f;
+    f.offset = parent.ToScreen(pivotPos);
+    f.scale = {parent.scale.x * child.localScale.x, parent.scale.y * child.localScale.y};
+    f.local = {-child.pivot.x * w, -child.pivot.y * h, w, h};
+    f.rotation = parent.rotation + child.localRotation;
+    return f;
+}
+
+void RectTransform::Stretch(float left, float top, float right, float bottom) {
+    anchorMin = {0.f, 0.f};
+    anchorMax = {1.f, 1.f};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {-(left + right), -(top + bottom)};
+    anchoredPosition = {(left - right) * 0.5f, (top - bottom) * 0.5f};
+}
+
+void RectTransform::Place(Vec2 anchorAndPivot, Vec2 position, Vec2 size) {
+    anchorMin = anchorMax = pivot = anchorAndPivot;
+    anchoredPosition = position;
+    sizeDelta = size;
+}
+
+UIFrame RectTransform::Frame() const {
+    const GameObject& o = gameObject();
+    if (const Canvas* c = o.GetComponent<Canvas>()) return c->RootFrame();
+    return ChildFrame(FrameOfObject(o.Parent()), *this);
+}
+
+SDL_FRect RectTransform::Rect() const { return Frame().local; }
+
+Vec2 RectTransform::Size() const {
+    SDL_FRect r = Rect();
+    return {r.w, r.h};
+}
+
+SDL_FRect RectTransform::ScreenRect() const { return Frame().Screen(); }
+
+Vec2 RectTransform::LossyScale() const { return Frame().scale; }
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    return RectContains(ScreenRect(), screen);
+}
+
+Vec2 RectTransform::ScreenDeltaToParent(Vec2 d) const {
+    UIFrame parent = FrameOfObject(gameObject().Parent());
+    return {Divide(d.x, parent.scale.x, 0.f), Divide(d.y, parent.scale.y, 0.f)};
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    GameObject* p = gameObject().Parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::SetParent(RectTransform* parent, bool keepScreenPlace) {
+    SetParent(parent ? &parent->gameObject() : nullptr, keepScreenPlace);
+}
+
+void RectTransform::SetParent(GameObject* parent, bool keepScreenPlace) {
+    UIFrame before = Frame();
+    gameObject().SetParent(parent, false);
+    if (!keepScreenPlace || gameObject().Parent() != parent) return;  // refused (a cycle)
+    UIFrame pf = FrameOfObject(parent);
+    localScale = {Divide(before.scale.x, pf.scale.x, localScale.x),
+                  Divide(before.scale.y, pf.scale.y, localScale.y)};
+    localRotation = before.rotation - pf.rotation;
+    // The own size stays in own units (the lossy scale is unchanged), whatever the new
+    // parent's size does to the anchor rectangle.
+    const SDL_FRect& p = pf.local;
+    float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
+    float ay0 = p.y + anchorMin.y * p.h, ay1 = p.y + anchorMax.y * p.h;
+    sizeDelta = {before.local.w - (ax1 - ax0), before.local.h - (ay1 - ay0)};
+    Vec2 pivotInParent = pf.ToLocal(before.offset);
+    anchoredPosition = {pivotInParent.x - Lerp(ax0, ax1, pivot.x),
+                        pivotInParent.y - Lerp(ay0, ay1, pivot.y)};
+}
+
+bool RectTransform::HasSiblingKey() const {
+    return m_keyParent && m_keyParent == gameObject().Parent();
+}
+
+std::vector<GameObject*> RectTransform::OrderedChildren(const GameObject& parent) {
+    std::vector<GameObject*> children = parent.Children();
+    auto key = [](const GameObject* o) -> long long {
+        const RectTransform* rt = o->GetComponent<RectTransform>();
+        return rt && rt->HasSiblingKey() ? rt->m_siblingKey : std::numeric_limits<long long>::max();
+    };
+    std::stable_sort(children.begin(), children.end(),
+                     [&](const GameObject* a, const GameObject* b) { return key(a) < key(b); });
+    return children;
+}
+
+int RectTransform::GetSiblingIndex() const {
+    const GameObject* p = gameObject().Parent();
+    if (!p) return 0;
+    std::vector<GameObject*> order = OrderedChildren(*p);
+    return int(std::find(order.begin(), order.end(), &gameObject()) - order.begin());
+}
+
+void RectTransform::SetSiblingIndex(int index) {
+    const GameObject* p = gameObject().Parent();
+    if (!p) return;
+    std::vector<GameObject*> order = OrderedChildren(*p);
+    std::erase(order, &gameObject());
+    index = std::clamp(index, 0, int(order.size()));
+    order.insert(order.begin() + index, &gameObject());
+    // Every sibling gets its place, so that children added later come after all of them.
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (RectTransform* rt = order[i]->GetComponent<RectTransform>()) {
+            rt->m_siblingKey = int(i);
+            rt->m_keyParent = p;
+        }
+    }
+}
+
+void RectTransform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+
+void RectTransform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Canvas* RectTransform::GetCanvas() const { return Canvas::Of(gameObject()); }
+
+}  // namespace engine

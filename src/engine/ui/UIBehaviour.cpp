@@ -1,0 +1,20 @@
+#include "engine/ui/UIBehaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform& UIBehaviour::rectTransform() {
+    if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) return *rt;
+    return gameObject().AddComponent<RectTransform>();
+}
+
+const RectTransform* UIBehaviour::FindRectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
+
+Canvas* UIBehaviour::GetCanvas() const { return Canvas::Of(gameObject()); }
+
+}  // namespace engine

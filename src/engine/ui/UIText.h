@@ -1,0 +1,84 @@
+// A text on the interface, set in DejaVu Sans (which covers Vietnamese) unless a font is
+// given: placed in its rectangle by `alignment`, broken into lines at the rectangle's width
+// when `wrap`, optionally shrunk to fit (`bestFit`), with an optional drop shadow that keeps
+// white labels readable on bright skins.
+//
+// Sizes are canvas units (the em size at the canvas's scale). A text does not catch the
+// pointer by default (`raycastTarget` false), so a label never hides the button under it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/TextStyle.h"
+#include "engine/ui/UIGraphic.h"
+
+namespace engine {
+
+class Font;
+
+class UIText : public UIGraphic {
+public:
+    std::string text;  // UTF-8; '\n' breaks lines
+    float fontSize = 28.f;
+    std::shared_ptr<Font> font;  // nullptr: DejaVu Sans
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    // Shrink the size (down to `minSize`, never above `fontSize`) until the text fits the
+    // rectangle.
+    bool bestFit = false;
+    float minSize = 12.f;
+    // A copy drawn first, `shadowOffset` canvas units away; transparent: none.
+    Color shadowColor{0.f, 0.f, 0.f, 0.f};
+    Vec2 shadowOffset{0.f, 2.f};
+    // Keep the rectangle's height equal to the text's height at the rectangle's width (a log
+    // row whose message may take several lines); applied in the layout step.
+    bool fitHeightToText = false;
+    // Draw as one line from the left, clipped to the rectangle (the text of an input field).
+    bool clipToRect = false;
+
+    UIText() { raycastTarget = false; }
+
+    // The size the text takes (canvas units), broken at `wrapWidth` canvas units when it is
+    // positive and `wrap` is set.
+    Vec2 PreferredSize(float wrapWidth = 0.f) const;
+    // The em size it is drawn at (after best fit), render pixels.
+    int DrawnPixelSize(const UIRenderState& state);
+
+    // --- Editing decorations (used by UIInputField) -----------------------------------------
+    // Draws a caret before byte `byteIndex` of the text (negative: none) and shifts the text
+    // `scrollX` canvas units to the left, clipped to the rectangle. A text with a caret is
+    // drawn as one line.
+    void SetCaret(int byteIndex, bool visible, Color caretColor) {
+        m_caret = byteIndex;
+        m_caretVisible = visible;
+        m_caretColor = caretColor;
+    }
+    void SetScrollX(float scrollX) { m_scrollX = scrollX; }
+    // The x of the caret place before byte `byteIndex`, canvas units from the left of the
+    // text (0 for the start).
+    float CaretOffset(int byteIndex) const;
+    // The byte index of the caret place nearest to `x` canvas units from the text's left.
+    int ByteIndexAt(float x) const;
+
+    void Draw(Renderer& renderer, const UIRenderState& state) override;
+    void OnCanvasLayout() override;
+
+private:
+    TextStyle StyleAt(float pixelSize) const;
+    Renderer* FindRenderer() const;
+    float PixelScale() const;
+
+    int m_caret = -1;
+    bool m_caretVisible = false;
+    Color m_caretColor = Color::White();
+    float m_scrollX = 0.f;
+    // Best fit answer for the last text and box.
+    std::string m_fitText;
+    int m_fitBox[2] = {-1, -1};
+    float m_fitMax = 0.f, m_fitMin = 0.f;
+    int m_fitPixels = 0;
+};
+
+}  // namespace engine
