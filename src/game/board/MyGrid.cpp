@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <tuple>
 
 #include "audio/MyAudioManager.h"
 #include "engine/anim/Animator.h"
@@ -192,19 +193,75 @@ void MyGrid::RemoveBoxColliders(GameObject& parent) {
 
 void MyGrid::CreateColliders(MyAlgorithm::Matrix<CellStatus>& flags, GameObject* parent,
                              bool checkSpawnIWBGhost, const std::vector<IntRect>* extraColliders) {
-    if (parent) RemoveBoxColliders(*parent);
     std::vector<IntRect> rects = MyAlgorithm::FindColliders(flags);
     if (checkSpawnIWBGhost)
         if (GhostsManager* g = GhostsManager::Instance.Get()) g->CheckSpawnIWBGhost(rects);
     if (!parent) return;
     if (extraColliders) rects.insert(rects.end(), extraColliders->begin(), extraColliders->end());
-    for (const IntRect& r : rects) {
+    ReplaceBoxColliders(*parent, rects);
+}
+
+// A capture or a broken cell changes only some of the rectangles. A collider whose rectangle
+// is still wanted stays as it is, untouched in the physics world (its contacts go on); the
+// others are moved over the new rectangles, and only what is missing or left over is added or
+// removed. Rebuilding every collider instead made the next physics step pair thousands of new
+// bodies on large, broken-up boards.
+void MyGrid::ReplaceBoxColliders(GameObject& parent, const std::vector<IntRect>& rects) {
+    struct Held {
+        IntRect rect;
+        BoxCollider2D* collider;
+    };
+    auto before = [](const IntRect& a, const IntRect& b) {
+        return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
+    };
+    std::vector<Held> held;
+    for (const auto& c : parent.Components()) {
+        auto* box = dynamic_cast<BoxCollider2D*>(c.get());
+        if (box && !box->IsDestroyRequested()) held.push_back({RectOf(*box), box});
+    }
+    std::sort(held.begin(), held.end(),
+              [&](const Held& a, const Held& b) { return before(a.rect, b.rect); });
+    std::vector<std::size_t> wanted(rects.size());
+    for (std::size_t k = 0; k < wanted.size(); ++k) wanted[k] = k;
+    std::sort(wanted.begin(), wanted.end(),
+              [&](std::size_t a, std::size_t b) { return before(rects[a], rects[b]); });
+
+    // Both lists in the same order: walk them side by side.
+    std::vector<BoxCollider2D*> spare;
+    std::vector<std::size_t> missing;
+    std::size_t i = 0, j = 0;
+    while (i < held.size() || j < wanted.size()) {
+        if (j == wanted.size() || (i < held.size() && before(held[i].rect, rects[wanted[j]]))) {
+            spare.push_back(held[i++].collider);
+        } else if (i == held.size() || before(rects[wanted[j]], held[i].rect)) {
+            missing.push_back(wanted[j++]);
+        } else {
+            ++i;  // the same rectangle: kept
+            ++j;
+        }
+    }
+    std::sort(missing.begin(), missing.end());  // new colliders come in the order found
+    for (std::size_t k : missing) {
+        const IntRect& r = rects[k];
+        if (!spare.empty()) {
+            SetColliderProp(*spare.back(), r);
+            spare.pop_back();
+            continue;
+        }
         // Shaped before it joins the physics world, so its fixture is built once.
-        parent->AddComponent<BoxCollider2D>([&](BoxCollider2D& box) {
+        parent.AddComponent<BoxCollider2D>([&](BoxCollider2D& box) {
             box.offset = RectCenter(r);
             box.size = {float(r.width), float(r.height)};
         });
     }
+    for (BoxCollider2D* box : spare) runtime().Destroy(*box);
+}
+
+IntRect MyGrid::RectOf(const BoxCollider2D& box) const {
+    const Vec2 topLeft = box.offset + Vec2{-box.size.x * 0.5f, box.size.y * 0.5f};
+    return {int(std::lround(topLeft.x + float(m_width) * 0.5f)),
+            int(std::lround(float(m_height) * 0.5f - topLeft.y)), int(std::lround(box.size.x)),
+            int(std::lround(box.size.y))};
 }
 
 Vec2 MyGrid::RectCenter(IntRect r) const {

@@ -110,8 +110,9 @@ public:
     // (`checkSpawnIWBGhost`) the wall rectangles also go to the in-wall enemy spawning.
     // Call outside the physics step (a frame update, a routine or a contact hook).
     void CreateColliders(bool checkSpawnIWBGhost);
-    // Replaces the box colliders of `parent` by one per rectangle of `flags` (which it
-    // overwrites) and one per rectangle of `extraColliders`, if given.
+    // Gives `parent` one box collider per rectangle of `flags` (which it overwrites) and per
+    // rectangle of `extraColliders`, if given, and no other. Colliders over rectangles that
+    // stay are kept as they are; the others are moved, added or removed (at the frame's end).
     void CreateColliders(MyAlgorithm::Matrix<MyAlgorithm::CellStatus>& flags,
                          engine::GameObject* parent, bool checkSpawnIWBGhost,
                          const std::vector<engine::IntRect>* extraColliders);
@@ -157,7 +158,9 @@ public:
 private:
     bool HeroRoundsUp() const;
     void RemoveBoxColliders(engine::GameObject& parent);
+    void ReplaceBoxColliders(engine::GameObject& parent, const std::vector<engine::IntRect>& rects);
     engine::Vec2 RectCenter(engine::IntRect rect) const;
+    engine::IntRect RectOf(const engine::BoxCollider2D& box) const;
 
     StateMatrix m_cellsState;
     engine::Ref<engine::BoxCollider2D> m_capturingCollider;  // the trail collider still growing

@@ -1,7 +1,9 @@
 // The wall and space colliders, and the progress with its extra life and level completion.
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "BoardScene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -75,6 +77,35 @@ TEST_F(BoardScene, CollidersCoverExactlyTheCapturedAndTheOtherCells) {
     const size_t trailColliders = trail->Components().size();
     EXPECT_EQ(h.rt.Module<PhysicsWorld>().ColliderCount(),
               walls.size() + spaces.size() + trailColliders);
+}
+
+TEST_F(BoardScene, RebuildKeepsTheCollidersOfRectanglesThatStay) {
+    Build();
+    auto byRect = [&](const GameObject& parent) {
+        std::map<std::tuple<int, int, int, int>, const BoxCollider2D*> m;
+        const auto rects = Rects(parent);
+        const auto boxes = parent.GetComponentsInChildren<BoxCollider2D>();
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            m[{rects[i].x, rects[i].y, rects[i].width, rects[i].height}] = boxes[i];
+        return m;
+    };
+    const auto walls = byRect(*wall), spaces = byRect(*space);
+    grid->CreateColliders(false);
+    EXPECT_EQ(byRect(*wall), walls) << "nothing changed: the same colliders";
+    EXPECT_EQ(byRect(*space), spaces);
+
+    for (int h = 4; h <= 6; ++h)
+        for (int w = 5; w <= 8; ++w) grid->SetCapturedCell(w, h);
+    grid->CreateColliders(false);
+    const auto after = byRect(*wall);
+    EXPECT_EQ(after.size(), 5u);
+    EXPECT_EQ(after.at({0, 0, 20, 1}), walls.at({0, 0, 20, 1}));
+    EXPECT_EQ(after.at({0, 1, 1, 11}), walls.at({0, 1, 1, 11}));
+    EXPECT_EQ(after.at({5, 4, 4, 3}) != nullptr, true);
+    EXPECT_EQ(byRect(*space).at({0, -1, 20, 1}), spaces.at({0, -1, 20, 1})) << "the frame stays";
+    h.Run(1);
+    EXPECT_EQ(wall->Components().size(), 5u);
+    EXPECT_EQ(space->Components().size(), Rects(*space).size());
 }
 
 // Captures `before` interior cells (in reading order), counts, then `after`, and counts again.
