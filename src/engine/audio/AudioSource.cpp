@@ -54,7 +54,7 @@ void AudioSource::Play() {
         Log::Warning("The audio source on " + gameObject().Name() + " has no clip to play");
         return;
     }
-    Stop();
+    StopClip();  // one-shots go on
     m_audio->Open();
     m_clipActive = true;
     m_clipIsMusic = music;
@@ -65,19 +65,24 @@ void AudioSource::Play() {
         m_channel = m_audio->PlayChunk(m_id, clip->Chunk(), loop ? -1 : 0, m_appliedVolume);
 }
 
-void AudioSource::Stop() {
+void AudioSource::StopClip() {
     if (!m_audio) return;
     if (m_clipIsMusic && m_audio->OwnsMusic(m_id)) {
         Mix_HaltMusic();
         m_audio->m_musicOwner = 0;
     }
     if (m_audio->OwnsChannel(m_id, m_channel)) Mix_HaltChannel(m_channel);
-    for (const Shot& s : m_shots)
-        if (m_audio->OwnsChannel(m_id, s.channel)) Mix_HaltChannel(s.channel);
-    m_shots.clear();
     m_channel = -1;
     m_clipActive = false;
     m_clipIsMusic = false;
+}
+
+void AudioSource::Stop() {
+    if (!m_audio) return;
+    StopClip();
+    for (const Shot& s : m_shots)
+        if (m_audio->OwnsChannel(m_id, s.channel)) Mix_HaltChannel(s.channel);
+    m_shots.clear();
     m_paused = false;
 }
 

@@ -55,6 +55,7 @@ private:
         int channel;
         float scale;
     };
+    void StopClip();
     int MixVolume(float scale) const;
     void ApplyVolume();
     bool ChannelPlaying(int channel) const;

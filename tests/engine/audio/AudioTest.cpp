@@ -254,3 +254,26 @@ TEST(AudioNoOutputTest, WithoutAMixerLoopsPlayUntilStoppedAndEffectsEndAtOnce) {
 }
 
 }  // namespace
+
+TEST(AudioSourcePlayTest, PlayingTheClipAgainLeavesOneShotsSounding) {
+    testing_support::Headless h;
+    Audio& audio = h.rt.Module<Audio>();
+    audio.SetOutput(Audio::Output::Dummy);
+    std::string dir = std::string(MT_ASSET_DIR) + "/audio/";
+    auto loopClip = audio.LoadClip(dir + "sfx_nomper_move.ogg");
+    auto shot = audio.LoadClip(dir + "music_play.ogg");  // long enough to outlast the test
+    ASSERT_TRUE(loopClip && shot);
+    AudioSource& src = h.rt.CreateObject("src").AddComponent<AudioSource>([&](AudioSource& s) {
+        s.clip = loopClip;
+    });
+    src.PlayOneShot(*shot);
+    src.Play();
+    src.Play();
+    src.Stop();
+    EXPECT_FALSE(src.IsPlaying());
+    src.PlayOneShot(*shot);
+    src.Play();
+    h.Run(1);
+    src.clip = nullptr;  // only the one-shot is left to answer
+    EXPECT_TRUE(src.IsPlaying()) << "Play replaces the clip's playback only";
+}
