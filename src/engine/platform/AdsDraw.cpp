@@ -1,0 +1,298 @@
+// Drawing of the advertising stand-in: the banner bar and the two full-screen cards, all made
+// of the game's own art so the promotion looks like part of the game.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/platform/AdsService.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+
+namespace engine {
+
+namespace {
+
+// The art set's palette.
+constexpr Color kInk{0x2B / 255.f, 0x1B / 255.f, 0x2E / 255.f, 1.f};
+constexpr Color kNight{0x16 / 255.f, 0x0E / 255.f, 0x18 / 255.f, 1.f};
+constexpr Color kCream{0xFF / 255.f, 0xF3 / 255.f, 0xD6 / 255.f, 1.f};
+constexpr Color kSun{0xFF / 255.f, 0xC9 / 255.f, 0x3C / 255.f, 1.f};
+constexpr Color kWhite = Color::White();
+
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+
+std::string FormatNumber(const std::string& text, int value) {
+    std::string out = text;
+    if (auto at = out.find("{0}"); at != std::string::npos)
+        out.replace(at, 3, std::to_string(value));
+    return out;
+}
+
+SDL_FRect Centred(float cx, float cy, float w, float h) {
+    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+
+// `sprite` scaled to cover `box` (keeping its aspect), centred on it.
+SDL_FRect Cover(const Sprite& sprite, const SDL_FRect& box) {
+    Int2 px = sprite.SourcePixels();
+    if (px.x <= 0 || px.y <= 0) return box;
+    float k = std::max(box.w / float(px.x), box.h / float(px.y));
+    return Centred(box.x + box.w * 0.5f, box.y + box.h * 0.5f, px.x * k, px.y * k);
+}
+
+TextStyle Style(float size, bool bold, TextAnchor anchor = TextAnchor::MiddleCenter,
+                bool wrap = false) {
+    TextStyle s;
+    s.size = size;
+    s.bold = bold;
+    s.anchor = anchor;
+    s.wrap = wrap;
+    return s;
+}
+
+class Art {
+public:
+    explicit Art(const SpriteAtlas* atlas) : m_atlas(atlas) {}
+    SpritePtr Get(const std::string& name) const {
+        return m_atlas && !name.empty() ? m_atlas->Get(name) : nullptr;
+    }
+    // The frame of an atlas animation shown after `seconds`.
+    SpritePtr Frame(const std::string& animation, double seconds) const {
+        if (!m_atlas || animation.empty()) return nullptr;
+        const SpriteAtlas::Animation* a = m_atlas->GetAnimation(animation);
+        if (!a || a->frames.empty()) return nullptr;
+        auto i = size_t(std::max(0.0, seconds) * a->fps) % a->frames.size();
+        return a->frames[i];
+    }
+
+private:
+    const SpriteAtlas* m_atlas;
+};
+
+void DrawIf(Renderer& r, const SpritePtr& sprite, const SDL_FRect& dst, Color c = kWhite,
+            float grey = 0.f) {
+    if (sprite) r.DrawSpriteScreen(*sprite, dst, c, grey);
+}
+
+void DrawSlicedIf(Renderer& r, const SpritePtr& sprite, const SDL_FRect& dst, float border,
+                  Color c = kWhite, float grey = 0.f) {
+    if (sprite) r.DrawSpriteSlicedScreen(*sprite, dst, border, c, grey);
+}
+
+}  // namespace
+
+void AdsService::Draw(Renderer& renderer) {
+    for (auto& weak : m_slots) {
+        auto slot = weak.lock();
+        if (slot && slot->format == AdFormat::Banner &&
+            slot->state == ads_detail::Slot::State::Loaded && !slot->hidden)
+            DrawBanner(renderer, *slot);
+    }
+    if (!m_card) return;
+    Layout layout = CardLayout();
+    if (m_card->slot->format == AdFormat::Interstitial)
+        DrawInterstitial(renderer, layout);
+    else
+        DrawRewarded(renderer, layout);
+}
+
+void AdsService::DrawBadge(Renderer& r, const SDL_FRect& box, float s) {
+    const std::string& text = m_settings.texts.adBadge;
+    if (text.empty()) return;
+    TextStyle style = Style(box.h * 0.55f, true);
+    float w = std::max(box.h * 1.6f, r.MeasureText(text, style).x + box.h * 0.9f);
+    SDL_FRect pill{box.x, box.y, w, box.h};
+    DrawSlicedIf(r, Art(m_atlas.get()).Get(m_settings.art.badge), pill, box.h / 56.f);
+    r.DrawTextScreen(text, style, {pill.x, pill.y - s, pill.w, pill.h}, kWhite);
+}
+
+void AdsService::DrawCloseOrCountdown(Renderer& r, const Layout& l) {
+    Art art(m_atlas.get());
+    const SDL_FRect& c = l.close;
+    if (CanClose()) {
+        // Once the reward is earned the close button beats gently: it is the way to collect.
+        float grow =
+            m_card && m_card->finished ? 1.f + 0.06f * float(std::sin(m_card->seconds * 6.0)) : 1.f;
+        DrawIf(r, art.Get(m_settings.art.closeButton),
+               Centred(c.x + c.w * 0.5f, c.y + c.h * 0.5f, c.w * grow, c.h * grow));
+        return;
+    }
+    DrawIf(r, art.Get(m_settings.art.countdownDisc), c);
+    int left = int(std::ceil(CountdownSecondsLeft() - 1e-4f));
+    r.DrawTextScreen(std::to_string(std::max(1, left)), Style(c.h * 0.46f, true),
+                     {c.x, c.y - c.h * 0.05f, c.w, c.h}, kWhite);
+}
+
+void AdsService::DrawBanner(Renderer& r, const Slot& slot) {
+    Art art(m_atlas.get());
+    SDL_FRect b = BannerRectOf(slot);
+    float h = b.h;
+    DrawSlicedIf(r, art.Get(m_settings.art.bannerPanel), b, h / 120.f);
+    float pad = h * 0.16f;
+
+    // [Ad] [logo] [pitch ............] [play]
+    SDL_FRect badge{b.x + pad * 1.4f, b.y + pad, 0.f, h * 0.3f};
+    DrawBadge(r, badge, h / 60.f);
+
+    float logoH = h * 0.74f;
+    SDL_FRect logo{b.x + pad * 1.4f, b.y + (h - logoH) * 0.5f + h * 0.1f, logoH * 3.f, logoH};
+    logo.x += h * 0.62f;
+    DrawIf(r, art.Get(m_settings.art.logo), logo);
+
+    float button = h * 0.72f;
+    SDL_FRect play{b.x + b.w - pad * 1.4f - button, b.y + (h - button) * 0.5f - h * 0.03f, button,
+                   button};
+    DrawIf(r, art.Get(m_settings.art.actionButtonRound), play);
+    DrawIf(r, art.Get(m_settings.art.playIcon),
+           Centred(play.x + play.w * 0.52f, play.y + play.h * 0.46f, button * 0.5f, button * 0.5f));
+
+    float textX = logo.x + logo.w + pad * 0.5f;
+    SDL_FRect text{textX, b.y, play.x - pad - textX, h};
+    r.DrawTextScreen(m_settings.texts.bannerLine,
+                     Style(h * 0.27f, true, TextAnchor::MiddleCenter, true), text, kInk);
+}
+
+void AdsService::DrawInterstitial(Renderer& r, const Layout& l) {
+    Art art(m_atlas.get());
+    float s = l.scale;
+    double t = m_card->seconds;
+
+    r.FillRectScreen(l.screen, kInk);
+    if (SpritePtr back = art.Get(m_settings.art.backdrop))
+        r.DrawSpriteScreen(*back, Cover(*back, l.screen));
+    DrawIf(r, art.Get(m_settings.art.dim), l.screen);
+
+    const SDL_FRect& p = l.panel;
+    DrawSlicedIf(r, art.Get(m_settings.art.card), p, 1.25f * s);
+    r.DrawTextScreen(m_settings.texts.interstitialTitle, Style(32.f * s, true),
+                     {p.x, p.y + 4.f * s, p.w, 68.f * s}, kWhite);
+
+    float y = p.y + 86.f * s;
+    DrawIf(r, art.Get(m_settings.art.logo),
+           Centred(p.x + p.w * 0.5f, y + 80.f * s, 480.f * s, 160.f * s));
+    y += 166.f * s;
+    r.DrawTextScreen(m_settings.texts.interstitialLine,
+                     Style(27.f * s, true, TextAnchor::MiddleCenter, true),
+                     {p.x + 60.f * s, y, p.w - 120.f * s, 64.f * s}, kInk);
+    y += 70.f * s;
+
+    // A little scene of the game: the hero pulls a trail towards a cherry, a cat waits.
+    float tile = 44.f * s, row = y + 40.f * s;
+    float startX = p.x + p.w * 0.5f - 260.f * s;
+    SpritePtr trail = art.Get(m_settings.art.videoTrail);
+    for (int i = 0; i < 5; ++i)
+        DrawIf(r, trail, Centred(startX + i * tile, row + 6.f * s, tile, tile));
+    float bob = float(std::sin(t * 5.0)) * 3.f * s;
+    DrawIf(r, art.Frame(m_settings.art.heroAnimation, t),
+           Centred(startX + 5.2f * tile, row - 2.f * s, 84.f * s, 84.f * s));
+    DrawIf(r, art.Get(m_settings.art.bonusSprite),
+           Centred(startX + 7.6f * tile, row + bob, 60.f * s, 60.f * s));
+    DrawIf(r, art.Frame(m_settings.art.catAnimation, t),
+           Centred(startX + 10.6f * tile, row - 4.f * s, 92.f * s, 92.f * s));
+
+    bool ready = CanClose();
+    DrawSlicedIf(r, art.Get(m_settings.art.actionButton), l.action, s,
+                 ready ? kWhite : WithAlpha(kWhite, 0.75f), ready ? 0.f : 0.85f);
+    r.DrawTextScreen(m_settings.texts.interstitialAction, Style(32.f * s, true),
+                     {l.action.x, l.action.y - 5.f * s, l.action.w, l.action.h},
+                     ready ? kWhite : WithAlpha(kWhite, 0.8f));
+
+    DrawCloseOrCountdown(r, l);
+    DrawBadge(r, l.badge, s);
+}
+
+void AdsService::DrawVideoScene(Renderer& r, const SDL_FRect& f, float s) {
+    Art art(m_atlas.get());
+    double t = m_card->seconds;
+    r.SetClipScreen(&f);
+    r.FillRectScreen(f, kInk);
+    if (SpritePtr back = art.Get(m_settings.art.backdrop))
+        r.DrawSpriteScreen(*back, Cover(*back, f));
+
+    // Three rows of free ground; the hero runs along the middle one, laying its trail.
+    float tile = f.h / 6.5f;
+    int columns = int(std::ceil(f.w / tile)) + 1;
+    float top = f.y + f.h - 3.6f * tile;
+    SpritePtr ground = art.Get(m_settings.art.videoGround);
+    SpritePtr trail = art.Get(m_settings.art.videoTrail);
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < columns; ++c)
+            DrawIf(r, ground, {f.x + c * tile, top + row * tile, tile + 0.5f, tile + 0.5f});
+
+    constexpr double kLap = 4.5;  // seconds for one run across
+    double lap = std::fmod(t, kLap) / kLap;
+    float heroX = f.x + float(-1.0 + lap * (columns + 1)) * tile;
+    float midY = top + tile * 1.5f;
+    for (int c = 0; f.x + (c + 1) * tile <= heroX; ++c)
+        DrawIf(r, trail, {f.x + c * tile, top + tile, tile + 0.5f, tile + 0.5f});
+
+    float bonusX = f.x + f.w * 0.72f;
+    if (heroX < bonusX - tile * 0.3f)
+        DrawIf(r, art.Get(m_settings.art.bonusSprite),
+               Centred(bonusX, midY + float(std::sin(t * 5.0)) * tile * 0.06f, tile * 0.9f,
+                       tile * 0.9f));
+
+    float cat = tile * 1.35f;
+    DrawIf(
+        r, art.Frame(m_settings.art.catAnimation, t),
+        Centred(f.x + f.w * float(0.42 + 0.22 * std::sin(t * 1.6)), top + tile * 0.45f, cat, cat));
+    DrawIf(
+        r, art.Frame(m_settings.art.catAnimation, t + 0.4),
+        Centred(f.x + f.w * float(0.30 + 0.2 * std::cos(t * 1.1)), top + tile * 2.45f, cat, cat));
+    DrawIf(r, art.Frame(m_settings.art.heroAnimation, t),
+           Centred(heroX, midY - tile * 0.08f, tile * 1.3f, tile * 1.3f));
+
+    DrawIf(r, art.Get(m_settings.art.logo), {f.x + 22.f * s, f.y + 16.f * s, 300.f * s, 100.f * s});
+    r.SetClipScreen(nullptr);
+}
+
+void AdsService::DrawRewarded(Renderer& r, const Layout& l) {
+    Art art(m_atlas.get());
+    float s = l.scale;
+    const SDL_FRect& f = l.panel;
+
+    r.FillRectScreen(l.screen, kNight);
+    DrawVideoScene(r, f, s);
+
+    if (m_card->finished) {
+        r.FillRectScreen(f, WithAlpha(kInk, 0.6f));
+        float cx = f.x + f.w * 0.5f, cy = f.y + f.h * 0.5f;
+        DrawIf(r, art.Get(m_settings.art.rewardIcon),
+               Centred(cx, cy - 70.f * s, 120.f * s, 120.f * s));
+        r.DrawTextScreen(m_settings.texts.rewardedEarned, Style(44.f * s, true),
+                         Centred(cx, cy + 30.f * s, f.w, 60.f * s), kSun);
+        r.DrawTextScreen(m_settings.texts.rewardedCollect, Style(26.f * s, false),
+                         Centred(cx, cy + 80.f * s, f.w, 40.f * s), kCream);
+    }
+
+    // The top row: the badge, the heading, the close button.
+    float headX = l.badge.x + 120.f * s;
+    r.DrawTextScreen(m_settings.texts.rewardedHeading, Style(26.f * s, true),
+                     {headX, l.close.y, l.close.x - 16.f * s - headX, l.close.h}, kCream);
+
+    // The bar and the time left under the video.
+    float length = std::max(1e-3f, m_settings.rewardedVideoSeconds);
+    float done = std::clamp(float(m_card->seconds) / length, 0.f, 1.f);
+    r.FillRectScreen(l.bar, WithAlpha(kWhite, 0.22f));
+    r.FillRectScreen({l.bar.x, l.bar.y, l.bar.w * done, l.bar.h}, kSun);
+    float knob = l.bar.h * 2.2f;
+    r.FillRectScreen(
+        Centred(l.bar.x + l.bar.w * done, l.bar.y + l.bar.h * 0.5f, knob * 0.45f, knob), kWhite);
+
+    float icon = 44.f * s, rowY = l.bar.y + l.bar.h + 14.f * s;
+    DrawIf(r, art.Get(m_settings.art.videoIcon), {l.bar.x, rowY, icon, icon});
+    std::string left = m_card->finished
+                           ? m_settings.texts.rewardedEarned
+                           : FormatNumber(m_settings.texts.rewardedRemaining,
+                                          int(std::ceil(CountdownSecondsLeft() - 1e-4f)));
+    r.DrawTextScreen(left, Style(24.f * s, true, TextAnchor::MiddleLeft),
+                     {l.bar.x + icon + 12.f * s, rowY, l.bar.w, icon}, kWhite);
+
+    DrawCloseOrCountdown(r, l);
+    DrawBadge(r, l.badge, s);
+}
+
+}  // namespace engine
