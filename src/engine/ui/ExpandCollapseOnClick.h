@@ -32,6 +32,9 @@ public:
     // What a click does: starts growing or shrinking (ignored while animating).
     void Toggle();
     bool IsAnimating() const { return m_animating; }
+    // Stops growing or shrinking where it is, state unchanged (a recycled row is given to
+    // another item).
+    void StopAnimation() { m_animating = false; }
     float TargetSize() const;
 
     void Start() override;

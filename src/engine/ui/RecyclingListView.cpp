@@ -5,6 +5,7 @@
 
 #include "engine/time/FrameClock.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/ExpandCollapseOnClick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRectMask.h"
@@ -185,7 +186,12 @@ void RecyclingListView::RefreshOnce() {
         }
         h->m_itemIndex = i;
         h->m_needsUpdate = true;
-        if (GameObject* root = h->Root()) root->SetActive(true);
+        if (GameObject* root = h->Root()) {
+            root->SetActive(true);
+            // A row that was growing for its old item must not go on for the new one.
+            for (auto* e : root->GetComponentsInChildren<ExpandCollapseOnClick>(true))
+                e->StopAnimation();
+        }
         m_visible.push_back(h);
     }
     std::sort(m_visible.begin(), m_visible.end(),
@@ -290,20 +296,10 @@ ViewsHolder* RecyclingListView::GetViewsHolderIfVisible(const RectTransform& row
     return nullptr;
 }
 
-void RecyclingListView::LateUpdate() {
-    float dt = Time().UnscaledDeltaTime();
-    bool moved = false;
-    if (!m_dragging && m_velocity != 0.f) {
-        float before = m_scroll;
-        m_scroll = Clamped(m_scroll + m_velocity * dt);
-        m_velocity *= std::pow(decelerationRate, dt);
-        if (m_scroll == before || std::abs(m_velocity) < 1.f) m_velocity = 0.f;
-        moved = m_scroll != before;
-    }
-    if (moved || ViewportSize() != m_lastViewport) Refresh();
-}
-
 namespace {
+
+// Canvas units per second below which a coasting list stops (slower reads as creeping).
+constexpr float kRestSpeed = 10.f;
 
 // Render pixels per canvas unit of the list, to turn a drag into a scroll distance.
 float ScrollScale(const RectTransform* rt) {
@@ -312,6 +308,20 @@ float ScrollScale(const RectTransform* rt) {
 }
 
 }  // namespace
+
+void RecyclingListView::LateUpdate() {
+    float dt = Time().UnscaledDeltaTime();
+    bool moved = false;
+    if (!m_dragging && m_velocity != 0.f) {
+        float before = m_scroll;
+        m_scroll = Clamped(m_scroll + m_velocity * dt);
+        m_velocity *= std::pow(decelerationRate, dt);
+        if (m_scroll == before || std::abs(m_velocity) < kRestSpeed) m_velocity = 0.f;
+        moved = m_scroll != before;
+    }
+    if (moved || ViewportSize() != m_lastViewport) Refresh();
+}
+
 
 void RecyclingListView::OnBeginDrag(PointerEventData&) {
     m_dragging = true;
