@@ -65,6 +65,7 @@ int RunGame(const CommandLine& cmd) {
     ctx.autoplay = cmd.autoplay;
     try {
         ctx.configs = GameConfigs::Load(ctx.assetDir + "/config");
+        LoadSceneFiles(ctx);
     } catch (const ConfigError& e) {
         // Nothing stored has been opened yet, so nothing can be touched.
         std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());

@@ -18,7 +18,7 @@ namespace {
 constexpr int kGameControllerObjectId = 1;
 
 void CreateAudioManager(Runtime& rt, const SceneContext& ctx) {
-    ConfigReader file = ConfigReader::FromFile(ctx.assetDir + "/config/audio.json");
+    const ConfigReader& file = *ctx.audio;
     ConfigReader musicCfg = file.Object("music");
     ConfigReader soundCfg = file.Object("sound");
     std::vector<AudioConfig> table;
@@ -49,6 +49,11 @@ void CreateAudioManager(Runtime& rt, const SceneContext& ctx) {
 }
 
 }  // namespace
+
+void LoadSceneFiles(SceneContext& ctx) {
+    ctx.playScene = ConfigReader::FromFile(ctx.assetDir + "/config/scene_play.json");
+    ctx.audio = ConfigReader::FromFile(ctx.assetDir + "/config/audio.json");
+}
 
 void CreatePersistentObjects(Runtime& rt, const SceneContext& ctx) {
     if (!GameController::Instance.Alive()) {

@@ -1,14 +1,112 @@
 #include "scenes/PlayScene.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
+#include "game/board/FilledBackground.h"
+#include "game/board/MyGrid.h"
+#include "game/enemies/GhostsManager.h"
+#include "game/hero/Nomper.h"
+#include "game/powerups/PowerUpsManager.h"
+#include "ui/ingame/InGameMenu.h"
 
 using namespace engine;
 
-void BuildPlayScene(Runtime& rt, const SceneContext& /*ctx*/) {
+namespace {
+
+Vec2 ReadVec2(const ConfigReader& c, const std::string& field) {
+    const auto& v = c.Raw(field);
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        c.Fail(field, "expected [x, y]");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+Color ReadColor(const ConfigReader& c, const std::string& field) {
+    std::string hex = c.String(field);
+    if (hex.size() != 7 && hex.size() != 9) c.Fail(field, "expected a colour like \"#RRGGBB\"");
+    return Color::FromHex(hex.c_str());
+}
+
+SpritePtr ReadSprite(const ConfigReader& c, const std::string& field, const SpriteAtlas& atlas) {
+    std::string name = c.String(field);
+    if (!atlas.Has(name)) c.Fail(field, "no sprite \"" + name + "\" in the atlas");
+    return atlas.Get(name);
+}
+
+void BuildCamera(Runtime& rt, const ConfigReader& cfg) {
     GameObject& cam = rt.CreateObject("Main Camera");
-    cam.AddComponent<Camera>([](Camera& c) {
-        c.orthographicSize = 13.f;
-        c.backgroundColor = Color::FromHex("#2A6473");
+    cam.transform.SetPosition(ReadVec2(cfg, "center"));
+    cam.AddComponent<Camera>([&](Camera& c) {
+        c.orthographicSize = cfg.FloatAbove("orthographicSize", 0.f);
+        c.backgroundColor = ReadColor(cfg, "backgroundColor");
     });
+    if (Renderer* r = rt.FindModule<Renderer>()) r->SetClearColor(ReadColor(cfg, "clearColor"));
+}
+
+void BuildBackground(Runtime& rt, const ConfigReader& board, const ConfigReader& layout,
+                     const SpriteAtlas& atlas, Vec2 viewCentre) {
+    // The picture fills the view, so it sits where the camera looks.
+    GameObject& bg = rt.CreateObject("FilledBackground");
+    bg.transform.SetPosition(viewCentre);
+    auto& picture = bg.AddComponent<SpriteRenderer>(
+        [&](SpriteRenderer& s) { s.sortingOrder = layout.Int("backgroundSortingOrder"); });
+    bg.AddComponent<FilledBackground>([&](FilledBackground& f) {
+        auto names = board.Raw("backgrounds");
+        if (!names.is_array() || names.empty()) board.Fail("backgrounds", "expected sprite names");
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (!names[i].is_string() || !atlas.Has(names[i].get<std::string>()))
+                board.Fail("backgrounds[" + std::to_string(i) + "]", "no such sprite");
+            f.m_spriteAssets.push_back(atlas.Get(names[i].get<std::string>()));
+        }
+        f.m_spriteObject = &picture;
+    });
+}
+
+void BuildBoard(Runtime& rt, const ConfigReader& board, const ConfigReader& layout,
+                const SpriteAtlas& atlas) {
+    GameObject& mapObj = rt.CreateObject("Tilemap");
+    auto& map = mapObj.AddComponent<Tilemap>(
+        [&](Tilemap& t) { t.sortingOrder = layout.Int("boardSortingOrder"); });
+    GameObject& walls = rt.CreateObject("Walls");
+    walls.SetTag("Wall");
+    GameObject& space = rt.CreateObject("Space");
+    GameObject& trail = rt.CreateObject("PlayerTrail");
+    trail.SetTag("PlayerTrail");
+    rt.CreateObject("MyGrid").AddComponent<MyGrid>([&](MyGrid& g) {
+        g.m_width = board.IntAtLeast("width", 3);
+        g.m_height = board.IntAtLeast("height", 3);
+        g.m_emptyCellTile.sprite = ReadSprite(board, "emptyCellTile", atlas);
+        g.m_capturingCellTile.sprite = ReadSprite(board, "capturingCellTile", atlas);
+        g.m_capturedCellTile.sprite = ReadSprite(board, "capturedCellTile", atlas);
+        g.m_failedCellTile.sprite = ReadSprite(board, "failedCellTile", atlas);
+        g.m_tileMap = &map;
+        g.m_wallColliderParent = &walls;
+        g.m_spaceColliderParent = &space;
+        g.m_capturingColliderParent = &trail;
+    });
+}
+
+}  // namespace
+
+void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
+    const ConfigReader& file = *ctx.playScene;
+    const SpriteAtlas& atlas = *ctx.atlas;
+    ConfigReader layout = file.Object("layout");
+    ConfigReader camera = file.Object("camera");
+    BuildCamera(rt, camera);
+    BuildBackground(rt, file.Object("board"), layout, atlas, ReadVec2(camera, "center"));
+
+    // The managers the board reports to; their templates come with their own sections.
+    rt.CreateObject("GhostsManager").AddComponent<GhostsManager>();
+    rt.CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>();
+    rt.CreateObject("InGameMenu").AddComponent<InGameMenu>();
+    GameObject& hero = rt.CreateObject("Nomper");
+    hero.SetTag("Player");
+    hero.AddComponent<Nomper>();
+
+    BuildBoard(rt, file.Object("board"), layout, atlas);
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "game/state/ConfigReader.h"
 #include "game/state/GameConfigs.h"
 
 namespace engine {
@@ -18,7 +20,13 @@ struct SceneContext {
     bool useTestConfig = false;
     bool autoplay = false;
     std::shared_ptr<engine::SpriteAtlas> atlas;
+    // The scene files, parsed once at start-up (fields are checked as scenes are built).
+    std::optional<ConfigReader> playScene;
+    std::optional<ConfigReader> audio;
 };
+
+// Reads the scene files of `context.assetDir`; throws ConfigError naming the file.
+void LoadSceneFiles(SceneContext& context);
 
 // Registers the game's scenes (loading, main menu, play) with the runtime. The context must
 // outlive the runtime's scene loads.
