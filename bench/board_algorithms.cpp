@@ -1,5 +1,5 @@
 // The board's region algorithms on boards of growing size: the smallest-region search of a
-// capture and the rectangle cover of a collider rebuild (walls, then space).
+// capture and the two rectangle covers of a collider rebuild (walls and space).
 //
 // Boards, each with its one-cell captured border:
 //   plain       a closed straight trail splits the free ground into a third and two thirds,
@@ -10,6 +10,7 @@
 // Every iteration fills its matrix afresh from the board, as the board itself does per call.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -34,7 +35,7 @@ enum class Kind { Plain, Fragmented, Stairs };
 
 struct Board {
     Matrix<std::uint8_t> captured;  // 1 where the ground is captured
-    std::vector<Int2> enemies;  // on free ground
+    std::vector<Int2> enemies;      // on free ground
 };
 
 Board MakeBoard(Kind kind, int width, int height) {
@@ -71,7 +72,8 @@ void SmallestArea(benchmark::State& state, Kind kind, int width, int height) {
     Matrix<CellType> flags(width, height);
     for (auto _ : state) {
         for (std::size_t i = 0; i < flags.Size(); ++i) {
-            flags.Data()[i] = board.captured.Data()[i] ? CellType::Background : CellType::Foreground;
+            flags.Data()[i] =
+                board.captured.Data()[i] ? CellType::Background : CellType::Foreground;
         }
         for (Int2 e : board.enemies) flags.At(e) = CellType::Forbidden;
         const auto area = MyAlgorithm::FindTheSmallestArea(flags);
@@ -81,26 +83,30 @@ void SmallestArea(benchmark::State& state, Kind kind, int width, int height) {
     state.counters["captured"] = double(cells);
 }
 
-void Colliders(benchmark::State& state, Kind kind, int width, int height) {
+// One rectangle cover: of the captured cells (`walls`, the wall colliders) or of the others
+// (the space colliders). A collider rebuild runs both.
+void Colliders(benchmark::State& state, Kind kind, int width, int height, bool walls) {
     const Board board = MakeBoard(kind, width, height);
     std::size_t rects = 0;
     Matrix<CellStatus> flags(width, height);
     for (auto _ : state) {
-        rects = 0;
-        for (bool walls : {true, false}) {
-            for (std::size_t i = 0; i < flags.Size(); ++i) {
-                flags.Data()[i] = (board.captured.Data()[i] != 0) == walls ? CellStatus::Unvisited
-                                                                    : CellStatus::Empty;
-            }
-            const auto found = MyAlgorithm::FindColliders(flags);
-            rects += found.size();
-            benchmark::DoNotOptimize(found);
+        for (std::size_t i = 0; i < flags.Size(); ++i) {
+            flags.Data()[i] = (board.captured.Data()[i] != 0) == walls ? CellStatus::Unvisited
+                                                                       : CellStatus::Empty;
         }
+        const auto found = MyAlgorithm::FindColliders(flags);
+        rects = found.size();
+        benchmark::DoNotOptimize(found);
     }
     state.counters["rects"] = double(rects);
 }
 
 }  // namespace
+
+// With --benchmark_repetitions, the fastest run shows the cost best on a busy machine.
+double Fastest(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
 
 int main(int argc, char** argv) {
     struct Size {
@@ -111,14 +117,20 @@ int main(int argc, char** argv) {
         {Kind::Plain, "plain"}, {Kind::Fragmented, "fragmented"}, {Kind::Stairs, "stairs"}};
     for (const Size& s : sizes) {
         for (const auto& [kind, kindName] : kinds) {
-            const std::string board =
-                std::string(kindName) + "/" + std::to_string(s.width) + "x" + std::to_string(s.height);
+            const std::string board = std::string(kindName) + "/" + std::to_string(s.width) + "x" +
+                                      std::to_string(s.height);
             benchmark::RegisterBenchmark(("FindTheSmallestArea/" + board).c_str(), SmallestArea,
                                          kind, s.width, s.height)
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("FindColliders/walls+space/" + board).c_str(), Colliders,
-                                         kind, s.width, s.height)
-                ->Unit(benchmark::kMicrosecond);
+                ->Unit(benchmark::kMicrosecond)
+                ->ComputeStatistics("min", Fastest);
+            for (const bool walls : {true, false}) {
+                const std::string name =
+                    std::string("FindColliders/") + (walls ? "walls/" : "space/") + board;
+                benchmark::RegisterBenchmark(name.c_str(), Colliders, kind, s.width, s.height,
+                                             walls)
+                    ->Unit(benchmark::kMicrosecond)
+                    ->ComputeStatistics("min", Fastest);
+            }
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -126,7 +126,8 @@ public:
         for (std::uint32_t i = 0; i < m_nodes.size(); ++i) {
             const Node& n = m_nodes[i];
             if (n.parent != i || n.forbidden) continue;
-            if (!best || n.size < best->second || (n.size == best->second && n.first < best->first)) {
+            if (!best || n.size < best->second ||
+                (n.size == best->second && n.first < best->first)) {
                 best = {n.first, n.size};
             }
         }
@@ -275,11 +276,12 @@ std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
         std::size_t rect;  // index in the answer, whose height is set when it stops
         int x;             // left column
         int right;         // the column just after the rectangle
+        int top;           // its first row
     };
     std::vector<IntRect> rects;
     std::vector<Growing> growing;  // ordered by column
     std::vector<Growing> going;    // those that go on through the row, and those begun in it
-    auto stop = [&rects](const Growing& g, int y) { rects[g.rect].height = y - rects[g.rect].y; };
+    auto stop = [&rects](const Growing& g, int y) { rects[g.rect].height = y - g.top; };
     constexpr auto kUnvisited = std::uint8_t(CellStatus::Unvisited);
 
     // Cells handed over Visited are rare: the first cell looked at is nearly always the one.
@@ -324,7 +326,7 @@ std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
                 // Keep the column order among the run's rectangles going on.
                 auto at = going.end();
                 while (at != going.begin() && (at - 1)->x > start) --at;
-                going.insert(at, {rects.size(), start, end});
+                going.insert(at, {rects.size(), start, end, y});
                 rects.emplace_back(start, y, end - start, 0);
             }
             begin = end;
@@ -336,6 +338,6 @@ std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
             c = c == CellStatus::Empty ? CellStatus::Empty : CellStatus::Visited;
         }
     }
-    for (const Growing& g : growing) rects[g.rect].height = height - rects[g.rect].y;
+    for (const Growing& g : growing) stop(g, height);
     return rects;
 }

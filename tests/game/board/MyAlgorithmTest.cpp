@@ -1,5 +1,3 @@
-#include "game/board/MyAlgorithm.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "game/board/MyAlgorithm.h"
 
 using engine::Int2;
 using engine::IntRect;
@@ -18,7 +18,9 @@ using Matrix = MyAlgorithm::Matrix<T>;
 
 namespace engine {
 // Readable failure messages for the value types.
-static void PrintTo(const Int2& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
+static void PrintTo(const Int2& c, std::ostream* os) {
+    *os << "(" << c.x << ", " << c.y << ")";
+}
 static void PrintTo(const IntRect& r, std::ostream* os) {
     *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
 }
@@ -94,7 +96,7 @@ std::vector<IntRect> PlainColliders(Matrix<CellStatus>& flags) {
     std::vector<IntRect> rects;
     Int2 s;
     while (MyAlgorithm::FindACell(flags, CellStatus::Unvisited, equals, s)) {
-        int right = -1;  // not known before the first row is walked
+        int right = -1;            // not known before the first row is walked
         auto joins = [&](int r) {  // walks row r; answers whether the rectangle takes it
             if (flags[r][s.x] == CellStatus::Empty) return false;
             for (int c = s.x;; ++c) {
@@ -272,9 +274,7 @@ TEST(MyAlgorithmColliders, CoversByWidestRectanglesInReadingOrder) {
     const Case cases[] = {
         {"overlap below a gap", Statuses({"EEUU", "UUUU"}), {{2, 0, 2, 2}, {0, 1, 4, 1}}},
         {"row cut short", Statuses({"UUU", "UUE"}), {{0, 0, 3, 1}, {0, 1, 2, 1}}},
-        {"stairs",
-         Statuses({"EUU", "UUU", "UUE"}),
-         {{1, 0, 2, 2}, {0, 1, 3, 1}, {0, 2, 2, 1}}},
+        {"stairs", Statuses({"EUU", "UUU", "UUE"}), {{1, 0, 2, 2}, {0, 1, 3, 1}, {0, 2, 2, 1}}},
         {"nothing to cover", Statuses({"EVE", "VEE"}), {}},
         {"visited cells do not stop", Statuses({"UVU", "VVV"}), {{0, 0, 3, 2}}},
         {"single column", Statuses({"U", "U", "E", "U"}), {{0, 0, 1, 2}, {0, 3, 1, 1}}},
