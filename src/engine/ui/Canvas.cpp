@@ -15,15 +15,17 @@
 namespace engine {
 
 float Canvas::ComputeScale(Vec2 screen, Vec2 reference, ScaleMode mode, float match) {
-    if (!(screen.x > 0.f && screen.y > 0.f && reference.x > 0.f && reference.y > 0.f))
-        return 1.f;
+    if (!(screen.x > 0.f && screen.y > 0.f && reference.x > 0.f && reference.y > 0.f)) return 1.f;
     float wr = screen.x / reference.x, hr = screen.y / reference.y;
     switch (mode) {
         case ScaleMode::MatchWidthOrHeight:
             return std::exp2(Lerp(std::log2(wr), std::log2(hr), Clamp(match, 0.f, 1.f)));
-        case ScaleMode::Expand: return std::min(wr, hr);
-        case ScaleMode::Shrink: return std::max(wr, hr);
-        case ScaleMode::ConstantPixelSize: return 1.f;
+        case ScaleMode::Expand:
+            return std::min(wr, hr);
+        case ScaleMode::Shrink:
+            return std::max(wr, hr);
+        case ScaleMode::ConstantPixelSize:
+            return 1.f;
     }
     return 1.f;
 }
@@ -40,7 +42,9 @@ Vec2 Canvas::ScreenSize() const {
     return {float(s.x), float(s.y)};
 }
 
-Vec2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
+Vec2 Canvas::Size() const {
+    return ScreenSize() / ScaleFactor();
+}
 
 UIFrame Canvas::RootFrame() const {
     float s = ScaleFactor();
@@ -85,7 +89,9 @@ void Canvas::OnDisable() {
     m_graphics.clear();
 }
 
-void Canvas::OnDestroy() { OnDisable(); }
+void Canvas::OnDestroy() {
+    OnDisable();
+}
 
 // --- The tree walk ------------------------------------------------------------------------
 
@@ -132,7 +138,8 @@ void Canvas::Walk(GameObject& o, const UIFrame& parentFrame, const UIRenderState
     }
     UIFrame childBase = state.frame;
     if (const UISelectable* s = EnabledComponent<UISelectable>(o);
-        s && s->pressedContentOffset != Vec2{} && s->CurrentState() == UISelectable::State::Pressed) {
+        s && s->pressedContentOffset != Vec2{} &&
+        s->CurrentState() == UISelectable::State::Pressed) {
         childBase.offset += Vec2{s->pressedContentOffset.x * state.frame.scale.x,
                                  s->pressedContentOffset.y * state.frame.scale.y};
     }

@@ -89,8 +89,8 @@ private:
         int firstGraphic, endGraphic;  // into m_graphics
     };
     void BuildNodes();
-    void Walk(GameObject& o, const UIFrame& parentFrame, const UIRenderState& parent,
-              bool blocks, bool isRoot);
+    void Walk(GameObject& o, const UIFrame& parentFrame, const UIRenderState& parent, bool blocks,
+              bool isRoot);
     void LayoutWalk(GameObject& o);
 
     std::vector<Node> m_nodes;

@@ -61,7 +61,9 @@ void EventSystem::Register(Canvas& canvas) {
         m_canvases.push_back(&canvas);
 }
 
-void EventSystem::Unregister(Canvas& canvas) { std::erase(m_canvases, &canvas); }
+void EventSystem::Unregister(Canvas& canvas) {
+    std::erase(m_canvases, &canvas);
+}
 
 std::vector<Canvas*> EventSystem::CanvasesTopFirst() const {
     std::vector<Canvas*> out(m_canvases.rbegin(), m_canvases.rend());
@@ -130,9 +132,9 @@ void EventSystem::BeginFrame(Runtime&) {
     }
     // Fingers that lifted (or vanished) stop being followed; the mouse stays, for hovering.
     for (auto it = m_pointers.begin(); it != m_pointers.end();) {
-        bool lifted = !seen.count(it->first) ||
-                      (m_input.FindTouch(it->first) &&
-                       m_input.FindTouch(it->first)->phase == Touch::Phase::Ended);
+        bool lifted =
+            !seen.count(it->first) || (m_input.FindTouch(it->first) &&
+                                       m_input.FindTouch(it->first)->phase == Touch::Phase::Ended);
         if (it->first == Touch::kMouseFingerId || !lifted) {
             ++it;
             continue;

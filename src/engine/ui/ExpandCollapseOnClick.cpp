@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "engine/time/FrameClock.h"
-
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SizeChangesHandler.h"
 
@@ -61,6 +60,8 @@ void ExpandCollapseOnClick::Update() {
         h->OnExpandedStateChanged(rectTransform(), expanded);
 }
 
-void ExpandCollapseOnClick::OnPointerClick(PointerEventData&) { Toggle(); }
+void ExpandCollapseOnClick::OnPointerClick(PointerEventData&) {
+    Toggle();
+}
 
 }  // namespace engine

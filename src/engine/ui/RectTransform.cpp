@@ -21,11 +21,15 @@ UIFrame FrameOfObject(const GameObject* o) {
     return parent;
 }
 
-float Divide(float a, float b, float fallback) { return b != 0.f ? a / b : fallback; }
+float Divide(float a, float b, float fallback) {
+    return b != 0.f ? a / b : fallback;
+}
 
 }  // namespace
 
-UIFrame RectTransform::DefaultRootFrame() { return UIFrame{}; }
+UIFrame RectTransform::DefaultRootFrame() {
+    return UIFrame{};
+}
 
 UIFrame RectTransform::ChildFrame(const UIFrame& parent, const RectTransform& child) {
     const SDL_FRect& p = parent.local;
@@ -63,16 +67,22 @@ UIFrame RectTransform::Frame() const {
     return ChildFrame(FrameOfObject(o.Parent()), *this);
 }
 
-SDL_FRect RectTransform::Rect() const { return Frame().local; }
+SDL_FRect RectTransform::Rect() const {
+    return Frame().local;
+}
 
 Vec2 RectTransform::Size() const {
     SDL_FRect r = Rect();
     return {r.w, r.h};
 }
 
-SDL_FRect RectTransform::ScreenRect() const { return Frame().Screen(); }
+SDL_FRect RectTransform::ScreenRect() const {
+    return Frame().Screen();
+}
 
-Vec2 RectTransform::LossyScale() const { return Frame().scale; }
+Vec2 RectTransform::LossyScale() const {
+    return Frame().scale;
+}
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     return RectContains(ScreenRect(), screen);
@@ -149,10 +159,16 @@ void RectTransform::SetSiblingIndex(int index) {
     }
 }
 
-void RectTransform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void RectTransform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
-void RectTransform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void RectTransform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
-Canvas* RectTransform::GetCanvas() const { return Canvas::Of(gameObject()); }
+Canvas* RectTransform::GetCanvas() const {
+    return Canvas::Of(gameObject());
+}
 
 }  // namespace engine

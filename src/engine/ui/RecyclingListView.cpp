@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/time/FrameClock.h"
 #include "engine/core/GameObject.h"
+#include "engine/time/FrameClock.h"
 #include "engine/ui/ExpandCollapseOnClick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
@@ -72,7 +72,9 @@ void RecyclingListView::UpdateViewsHolder(ViewsHolder& holder, int index) {
     if (onUpdateViewsHolder) onUpdateViewsHolder(holder, index);
 }
 
-float RecyclingListView::InitialItemSize(int) { return defaultItemSize; }
+float RecyclingListView::InitialItemSize(int) {
+    return defaultItemSize;
+}
 
 // --- Layout -------------------------------------------------------------------------------
 
@@ -95,11 +97,17 @@ float RecyclingListView::ViewportSize() const {
     return rt ? std::max(0.f, rt->Rect().h) : 0.f;
 }
 
-float RecyclingListView::MaxScroll() const { return std::max(0.f, ContentSize() - ViewportSize()); }
+float RecyclingListView::MaxScroll() const {
+    return std::max(0.f, ContentSize() - ViewportSize());
+}
 
-float RecyclingListView::Clamped(float s) const { return Clamp(s, 0.f, MaxScroll()); }
+float RecyclingListView::Clamped(float s) const {
+    return Clamp(s, 0.f, MaxScroll());
+}
 
-float RecyclingListView::EndGap() const { return ContentSize() - (m_scroll + ViewportSize()); }
+float RecyclingListView::EndGap() const {
+    return ContentSize() - (m_scroll + ViewportSize());
+}
 
 void RecyclingListView::KeepEdge(bool endEdge, float endGapBefore) {
     if (endEdge) m_scroll = ContentSize() - ViewportSize() - endGapBefore;
@@ -321,7 +329,6 @@ void RecyclingListView::LateUpdate() {
     }
     if (moved || ViewportSize() != m_lastViewport) Refresh();
 }
-
 
 void RecyclingListView::OnBeginDrag(PointerEventData&) {
     m_dragging = true;

@@ -43,12 +43,12 @@ class RecyclingListView : public UIBehaviour,
                           public IScrollHandler {
 public:
     // --- Configuration (set before the first operation) -------------------------------------
-    Prefab itemPrefab;              // the item template (its root should have a RectTransform)
-    float defaultItemSize = 80.f;   // canvas units
-    float spacing = 0.f;            // between two items
+    Prefab itemPrefab;             // the item template (its root should have a RectTransform)
+    float defaultItemSize = 80.f;  // canvas units
+    float spacing = 0.f;           // between two items
     float paddingTop = 0.f, paddingBottom = 0.f;
     float paddingLeft = 0.f, paddingRight = 0.f;  // rows span the width less these
-    float wheelStep = 80.f;         // canvas units per wheel notch
+    float wheelStep = 80.f;                       // canvas units per wheel notch
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the speed kept after one second of coasting
     // Passed as the end-edge option when a row's ExpandCollapseOnClick asks for a size.

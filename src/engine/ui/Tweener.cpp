@@ -50,7 +50,9 @@ Tweener::Tween* Tweener::Find(std::uint64_t id) const {
     return nullptr;
 }
 
-bool Tweener::TargetGone(const Tween& t) const { return t.target && t.life.expired(); }
+bool Tweener::TargetGone(const Tween& t) const {
+    return t.target && t.life.expired();
+}
 
 void Tweener::Finish(Tween& t, bool callComplete) {
     if (t.dead) return;
@@ -157,14 +159,16 @@ size_t Tweener::ActiveCount() const {
 
 TweenHandle Tweener::FadeAlpha(UIGraphic& g, float to, float duration) {
     UIGraphic* p = &g;
-    TweenHandle h = To(p, 0.f, to, duration, [p](float a) { p->SetAlpha(a); }, "alpha");
+    TweenHandle h = To(
+        p, 0.f, to, duration, [p](float a) { p->SetAlpha(a); }, "alpha");
     Find(h.Id())->readStart = [p] { return p->Alpha(); };
     return h;
 }
 
 TweenHandle Tweener::FadeAlpha(CanvasGroup& g, float to, float duration) {
     CanvasGroup* p = &g;
-    TweenHandle h = To(p, 0.f, to, duration, [p](float a) { p->alpha = a; }, "alpha");
+    TweenHandle h = To(
+        p, 0.f, to, duration, [p](float a) { p->alpha = a; }, "alpha");
     Find(h.Id())->readStart = [p] { return p->alpha; };
     return h;
 }
@@ -192,7 +196,9 @@ TweenHandle Tweener::MoveVec(const Object& target, std::function<Vec2()> get,
     auto from = std::make_shared<Vec2>();
     TweenHandle h = To(
         &target, 0.f, 1.f, duration,
-        [set, from, to](float k) { set({Lerp(from->x, to.x, k), Lerp(from->y, to.y, k)}); },
+        [set, from, to](float k) {
+            set({Lerp(from->x, to.x, k), Lerp(from->y, to.y, k)});
+        },
         std::move(property));
     Find(h.Id())->readStart = [get, from] {
         *from = get();

@@ -15,6 +15,8 @@ const RectTransform* UIBehaviour::FindRectTransform() const {
     return gameObject().GetComponent<RectTransform>();
 }
 
-Canvas* UIBehaviour::GetCanvas() const { return Canvas::Of(gameObject()); }
+Canvas* UIBehaviour::GetCanvas() const {
+    return Canvas::Of(gameObject());
+}
 
 }  // namespace engine

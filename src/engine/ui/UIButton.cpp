@@ -6,6 +6,8 @@ void UIButton::Press() {
     if (IsInteractable()) onClick.Invoke();
 }
 
-void UIButton::OnPointerClick(PointerEventData&) { Press(); }
+void UIButton::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 }  // namespace engine

@@ -46,8 +46,8 @@ UIButton& CreateButton(GameObject& parent, const std::string& name, SpritePtr sk
                        SpritePtr pressedSkin, const std::string& label, float fontSize) {
     UIImage& image = CreateImage(parent, name, std::move(skin), true);
     GameObject& o = image.gameObject();
-    UIButton& button = o.AddComponent<UIButton>(
-        [&](UIButton& b) { b.sprites.pressed = std::move(pressedSkin); });
+    UIButton& button =
+        o.AddComponent<UIButton>([&](UIButton& b) { b.sprites.pressed = std::move(pressedSkin); });
     if (!label.empty()) {
         UIText& t = CreateText(o, "Label", label, fontSize);
         t.bold = true;

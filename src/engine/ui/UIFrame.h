@@ -16,12 +16,14 @@
 namespace engine {
 
 struct UIFrame {
-    Vec2 offset;                                 // render pixels of the local origin
-    Vec2 scale{1.f, 1.f};                        // render pixels per local unit
-    SDL_FRect local{0.f, 0.f, 1280.f, 720.f};    // the object's rectangle, local units
-    float rotation = 0.f;                        // degrees counter-clockwise, summed down the tree
+    Vec2 offset;                               // render pixels of the local origin
+    Vec2 scale{1.f, 1.f};                      // render pixels per local unit
+    SDL_FRect local{0.f, 0.f, 1280.f, 720.f};  // the object's rectangle, local units
+    float rotation = 0.f;                      // degrees counter-clockwise, summed down the tree
 
-    Vec2 ToScreen(Vec2 local) const { return {offset.x + scale.x * local.x, offset.y + scale.y * local.y}; }
+    Vec2 ToScreen(Vec2 local) const {
+        return {offset.x + scale.x * local.x, offset.y + scale.y * local.y};
+    }
     // A zero scale maps every screen point to the local origin.
     Vec2 ToLocal(Vec2 screen) const {
         return {scale.x != 0.f ? (screen.x - offset.x) / scale.x : 0.f,

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/time/FrameClock.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/FrameClock.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 int NextBoundary(const std::string& s, int i) {
     int n = int(s.size());
@@ -121,7 +123,9 @@ void UIInputField::ActivateInputField() {
     Refresh();
 }
 
-void UIInputField::DeactivateInputField() { EndEdit(false); }
+void UIInputField::DeactivateInputField() {
+    EndEdit(false);
+}
 
 void UIInputField::EndEdit(bool revert) {
     if (!m_editing) return;
@@ -200,7 +204,9 @@ void UIInputField::ProcessInput(Input& in) {
     }
 }
 
-void UIInputField::RestartBlink() { m_blinkStart = Time().UnscaledTime(); }
+void UIInputField::RestartBlink() {
+    m_blinkStart = Time().UnscaledTime();
+}
 
 void UIInputField::Refresh() {
     if (UIText* p = placeholder.Get()) p->SetEnabled(m_text.empty());
@@ -233,7 +239,9 @@ void UIInputField::Refresh() {
     t->SetCaret(shownCaret, visible, caretColor);
 }
 
-void UIInputField::Start() { Refresh(); }
+void UIInputField::Start() {
+    Refresh();
+}
 
 void UIInputField::OnDisable() {
     EndEdit(false);

@@ -40,9 +40,10 @@ void UILayoutGroup::OnCanvasLayout() {
 
     if (direction == Direction::Grid) {
         int n = int(children.size());
-        int cols = columns > 0 ? columns
-                               : std::max(1, int(std::floor((innerW + spacing.x) /
-                                                            (cellSize.x + spacing.x))));
+        int cols =
+            columns > 0
+                ? columns
+                : std::max(1, int(std::floor((innerW + spacing.x) / (cellSize.x + spacing.x))));
         int rows = n > 0 ? (n + cols - 1) / cols : 0;
         int usedCols = std::min(cols, std::max(n, 1));
         float blockW = float(usedCols) * cellSize.x + float(usedCols - 1) * spacing.x;
@@ -66,7 +67,8 @@ void UILayoutGroup::OnCanvasLayout() {
             sizes.push_back(s);
             total += vertical ? s.y : s.x;
         }
-        if (!children.empty()) total += float(children.size() - 1) * (vertical ? spacing.y : spacing.x);
+        if (!children.empty())
+            total += float(children.size() - 1) * (vertical ? spacing.y : spacing.x);
         float inner = vertical ? innerH : innerW;
         float along = (vertical ? rect.y + padding.top : rect.x + padding.left) +
                       (fitContent ? 0.f : (inner - total) * (vertical ? ay : ax));

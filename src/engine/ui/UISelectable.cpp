@@ -41,7 +41,8 @@ void UISelectable::ApplyState() {
     Color tint = colors.normal;
     SpritePtr sprite;
     switch (s) {
-        case State::Normal: break;
+        case State::Normal:
+            break;
         case State::Highlighted:
             tint = colors.highlighted;
             sprite = sprites.highlighted;
@@ -59,7 +60,9 @@ void UISelectable::ApplyState() {
     if (auto* image = dynamic_cast<UIImage*>(g)) image->SetOverrideSprite(sprite);
 }
 
-void UISelectable::OnEnable() { ApplyState(); }
+void UISelectable::OnEnable() {
+    ApplyState();
+}
 
 void UISelectable::OnDisable() {
     m_pressed = false;
@@ -70,7 +73,9 @@ void UISelectable::OnDisable() {
     }
 }
 
-void UISelectable::LateUpdate() { ApplyState(); }
+void UISelectable::LateUpdate() {
+    ApplyState();
+}
 
 void UISelectable::OnPointerDown(PointerEventData& e) {
     if (!IsInteractable()) return;

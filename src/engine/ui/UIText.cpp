@@ -14,14 +14,20 @@ namespace engine {
 
 namespace {
 
-bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuationByte(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // The same vertical placement, lines aligned to the left: an edited text runs from its left.
-TextAnchor LeftOf(TextAnchor a) { return TextAnchor(VerticalPart(a) * 3); }
+TextAnchor LeftOf(TextAnchor a) {
+    return TextAnchor(VerticalPart(a) * 3);
+}
 
 }  // namespace
 
-Renderer* UIText::FindRenderer() const { return runtime().FindModule<Renderer>(); }
+Renderer* UIText::FindRenderer() const {
+    return runtime().FindModule<Renderer>();
+}
 
 float UIText::PixelScale() const {
     const RectTransform* rt = FindRectTransform();

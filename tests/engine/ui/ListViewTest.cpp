@@ -196,13 +196,26 @@ TEST_F(ListViewTest, KeepingTheEndEdgeFollowsTheNewestRow) {
         std::function<void()> change;
         bool atEnd;  // still at the end afterwards
     } steps[] = {
-        {"add a row, keeping the end", [&] { Fill(11); list.ResetItems(11, true); }, true},
-        {"grow the last row, keeping the end",
-         [&] { list.RequestChangeItemSize(10, 240.f, true); }, true},
+        {"add a row, keeping the end",
+         [&] {
+             Fill(11);
+             list.ResetItems(11, true);
+         },
+         true},
+        {"grow the last row, keeping the end", [&] { list.RequestChangeItemSize(10, 240.f, true); },
+         true},
         {"remove the first row, keeping the end",
-         [&] { data.erase(data.begin()); list.RemoveItem(0, true); }, true},
+         [&] {
+             data.erase(data.begin());
+             list.RemoveItem(0, true);
+         },
+         true},
         {"add a row, keeping the start",
-         [&] { data.push_back("Dòng mới"); list.InsertItems(10, 1, false); }, false},
+         [&] {
+             data.push_back("Dòng mới");
+             list.InsertItems(10, 1, false);
+         },
+         false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

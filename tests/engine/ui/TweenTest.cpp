@@ -23,10 +23,9 @@ TEST_F(TweenTest, UnscaledFadeRunsWhileTheGameIsPausedAndAScaledOneWaits) {
     UIImage& dialog = Image("Dialog");
     UIImage& world = Image("World");
     int dialogDone = 0, worldDone = 0;
-    tweener.FadeAlpha(dialog, 0.f, 0.5f)
-        .SetEase(Ease::OutQuad)
-        .SetUnscaledTime()
-        .OnComplete([&] { ++dialogDone; });
+    tweener.FadeAlpha(dialog, 0.f, 0.5f).SetEase(Ease::OutQuad).SetUnscaledTime().OnComplete([&] {
+        ++dialogDone;
+    });
     tweener.FadeAlpha(world, 0.f, 0.5f).OnComplete([&] { ++worldDone; });
     h.rt.Clock().SetTimeScale(0.f);
 
@@ -47,9 +46,9 @@ TEST_F(TweenTest, UnscaledFadeRunsWhileTheGameIsPausedAndAScaledOneWaits) {
 }
 
 TEST(Ease, CurvesStartAtZeroEndAtOneAndShapeTheMiddle) {
-    const Ease all[] = {Ease::Linear,    Ease::InQuad,     Ease::OutQuad,   Ease::InOutQuad,
+    const Ease all[] = {Ease::Linear,    Ease::InQuad,     Ease::OutQuad,    Ease::InOutQuad,
                         Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic, Ease::InSine,
-                        Ease::OutSine,   Ease::InOutSine,  Ease::InBack,    Ease::OutBack,
+                        Ease::OutSine,   Ease::InOutSine,  Ease::InBack,     Ease::OutBack,
                         Ease::InOutBack, Ease::OutElastic, Ease::OutBounce};
     for (Ease e : all) {
         SCOPED_TRACE(int(e));
@@ -85,7 +84,7 @@ TEST_F(TweenTest, KillingReplacingAndDestroyingEndTweensAsAsked) {
     h.RunFor(0.5f, 0.05f);
     EXPECT_NEAR(a.Alpha(), 0.5f, 1e-4f);
 
-    EXPECT_EQ(tweener.Kill(&a), 1);  // stops where it is, no callback
+    EXPECT_EQ(tweener.Kill(&a), 1);        // stops where it is, no callback
     EXPECT_EQ(tweener.Kill(&b, true), 1);  // jumps to the end with its callback
     EXPECT_NEAR(a.Alpha(), 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(b.Alpha(), 0.f);

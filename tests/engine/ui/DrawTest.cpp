@@ -1,0 +1,143 @@
+// Drawing: a dialog made of the game's skins (dimmer, popup panel with its title, a list of
+// fifty Vietnamese rows, a switch and a button) draws where its rectangles are, the dimmer
+// darkens what is behind, and the list shows its rows only inside its viewport. The frame is
+// saved as ui_demo.png in the build folder for a look.
+#include <string>
+
+#include "UITestSupport.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIModalBlocker.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/UIToggle.h"
+
+namespace ui_test {
+namespace {
+
+constexpr Color kInk{0.169f, 0.106f, 0.180f, 1.f};    // #2B1B2E
+constexpr Color kCream = {1.f, 0.953f, 0.839f, 1.f};  // #FFF3D6
+
+bool Near(Color a, Color b, float tolerance = 10.f / 255.f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+float Brightness(Color c) {
+    return c.r + c.g + c.b;
+}
+
+class DrawTest : public UIFixture {
+protected:
+    Renderer& renderer = h.rt.Module<Renderer>();
+    std::shared_ptr<SpriteAtlas> atlas;
+
+    void SetUp() override {
+        renderer.SetAssetDirectory(MT_ASSET_DIR);
+        RenderOptions o;
+        o.headless = true;
+        ASSERT_TRUE(renderer.Open(o));
+        atlas = SpriteAtlas::Load(std::string(MT_ASSET_DIR) + "/art");
+        ASSERT_TRUE(atlas);
+    }
+    SpritePtr Sprite(const char* name) { return atlas->Get(name); }
+    Color Pixel(int x, int y) { return renderer.ReadPixel(x, y); }
+};
+
+TEST_F(DrawTest, ADialogOfTheGameSkinsDrawsWhereItsRectanglesAre) {
+    GameObject& root = canvas.gameObject();
+    CreateImage(root, "Background", Sprite("bg_meadow")).rectTransform().Stretch();
+    UIText& hud = CreateText(root, "Score", "Điểm: 1250", 36);
+    hud.rectTransform().Place({0, 0}, {24, 16}, {400, 60});
+    hud.alignment = TextAnchor::MiddleLeft;
+    hud.shadowColor = kInk;
+
+    RectTransform& dialog = CreateUIObject(root, "Dialog");
+    dialog.Stretch();
+    AddModalBlocker(dialog.gameObject());
+    UIImage& panel = CreateImage(dialog.gameObject(), "Panel", Sprite("ui_popup"), true);
+    panel.rectTransform().sizeDelta = {720, 600};  // (280, 60) .. (1000, 660) on the screen
+    GameObject& p = panel.gameObject();
+
+    UIText& title = CreateText(p, "Title", "Bảng xếp hạng", 36);
+    title.bold = true;
+    title.shadowColor = kInk;
+    title.rectTransform().anchorMin = {0, 0};
+    title.rectTransform().anchorMax = {1, 0};
+    title.rectTransform().pivot = {0.5f, 0};
+    title.rectTransform().sizeDelta = {-80, 58};
+    title.rectTransform().anchoredPosition = {0, 4};
+
+    RectTransform& listRect = CreateUIObject(p, "List");
+    listRect.Stretch(36, 84, 36, 130);  // (316, 144) .. (964, 530)
+    std::vector<std::string> rows;
+    const char* names[] = {"Chuột Nhắt", "Mèo Mướp", "Thỏ Bông", "Gấu Nâu", "Cáo Đỏ"};
+    for (int i = 0; i < 50; ++i)
+        rows.push_back("#" + std::to_string(i + 1) + "  " + names[i % 5] + " — " +
+                       std::to_string(9800 - i * 137) + " điểm");
+    SpritePtr rowSkin = Sprite("ui_row");
+    auto& list = listRect.gameObject().AddComponent<RecyclingListView>([&](RecyclingListView& l) {
+        l.defaultItemSize = 64.f;
+        l.spacing = 8.f;
+        l.itemPrefab = [&, rowSkin](GameObject& row) {
+            row.AddComponent<RectTransform>();
+            row.AddComponent<UIImage>([&](UIImage& i) {
+                i.sprite = rowSkin;
+                i.type = UIImage::Type::Sliced;
+            });
+            UIText& t = CreateText(row, "Text", "", 26);
+            t.alignment = TextAnchor::MiddleLeft;
+            t.color = kInk;
+            t.rectTransform().Stretch(20, 0, 20, 0);
+        };
+        l.onUpdateViewsHolder = [&](ViewsHolder& vh, int index) {
+            vh.Root()->GetComponent<UIImage>()->color =
+                index % 2 ? Color{1.f, 0.97f, 0.9f, 1.f} : Color{1.f, 0.88f, 0.7f, 1.f};
+            vh.Root()->GetComponentInChildren<UIText>()->text = rows[size_t(index)];
+        };
+    });
+    list.ResetItems(50);
+    list.SetScrollPosition(24);  // a row cut by the top edge
+
+    UIToggle& toggle =
+        CreateToggle(p, "Sound", Sprite("ui_toggle_on"), Sprite("ui_toggle_off"), true);
+    toggle.rectTransform().Place({0, 1}, {40, -40}, {116, 60});
+    UIText& soundLabel = CreateText(p, "SoundLabel", "Âm thanh", 30);
+    soundLabel.rectTransform().Place({0, 1}, {170, -40}, {200, 60});
+    soundLabel.alignment = TextAnchor::MiddleLeft;
+    soundLabel.color = kInk;
+    UIButton& play = CreateButton(p, "Play", Sprite("ui_button_green"),
+                                  Sprite("ui_button_green_pressed"), "Chơi tiếp");
+    play.rectTransform().Place({1, 1}, {-40, -34}, {260, 80});
+    play.pressedContentOffset = {0, 5};
+    play.gameObject().GetComponentInChildren<UIText>()->shadowColor = kInk;
+    UIImage& close = CreateImage(p, "Close", Sprite("ui_close"));
+    close.rectTransform().Place({1, 0}, {12, -12}, {72, 72});
+
+    dialog.gameObject().SetActive(false);
+    h.Run(2);
+    Color behindOpen = Pixel(60, 400);
+    dialog.gameObject().SetActive(true);
+    h.Run(2);
+    ASSERT_TRUE(renderer.SaveScreenshot(std::string(MT_BINARY_DIR) + "/ui_demo.png"));
+
+    // The dimmer darkens what is behind the dialog.
+    EXPECT_LT(Brightness(Pixel(60, 400)), Brightness(behindOpen) * 0.6f);
+    // The panel's cream body between the list and the buttons.
+    EXPECT_TRUE(Near(Pixel(640, 545), kCream));
+    // The switch is on (its green track) and the button shows its green face.
+    EXPECT_TRUE(Near(Pixel(375, 600), {0.365f, 0.733f, 0.388f, 1}));
+    EXPECT_TRUE(Near(Pixel(735, 600), {0.365f, 0.733f, 0.388f, 1}));
+    // Rows only inside the viewport: the top row is cut at the list's top edge, and the panel
+    // shows unchanged just above it.
+    EXPECT_TRUE(Near(Pixel(640, 146), {1.f, 0.88f, 0.7f, 1}));
+    EXPECT_TRUE(Near(Pixel(640, 140), kCream));
+    EXPECT_EQ(list.VisibleHolders().front()->ItemIndex(), 0);
+    // Text is drawn: the title has white letters on the orange band.
+    int white = 0;
+    for (int x = 480; x < 800; ++x) white += Near(Pixel(x, 90), Color::White(), 0.1f);
+    EXPECT_GT(white, 10);
+}
+
+}  // namespace
+}  // namespace ui_test
