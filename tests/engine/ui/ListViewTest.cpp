@@ -6,7 +6,7 @@
 
 #include "UITestSupport.h"
 #include "engine/ui/ExpandCollapseOnClick.h"
-#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/RecyclingListViewOf.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -14,17 +14,16 @@
 namespace ui_test {
 namespace {
 
-// A list whose rows show `data[index]` in their text and report expanded states.
-class TextList : public RecyclingListView {
+// A list whose rows show their model in their text and report expanded states.
+class TextList : public RecyclingListViewOf<std::string> {
 public:
-    std::vector<std::string>* data = nullptr;
     int updates = 0;
     std::vector<std::pair<int, bool>> expandedReports;
 
 protected:
     void UpdateViewsHolder(ViewsHolder& holder, int index) override {
         ++updates;
-        holder.Root()->GetComponentInChildren<UIText>()->text = (*data)[size_t(index)];
+        holder.Root()->GetComponentInChildren<UIText>()->text = Model(index);
     }
     void OnExpandedStateChanged(RectTransform& row, bool expanded) override {
         if (ViewsHolder* h = GetViewsHolderIfVisible(row))
@@ -34,16 +33,15 @@ protected:
 
 class ListViewTest : public UIFixture {
 protected:
-    std::vector<std::string> data;
     int rowsBuilt = 0;
     int rowClicks = 0;
     TextList& list = MakeList();
+    std::vector<std::string>& data = list.Data();
 
     // A 400 x 400 viewport whose top-left is at (440, 160) on the screen; rows 80 high.
     TextList& MakeList() {
         RectTransform& rt = Box("List", {640, 360}, {400, 400});
         return rt.gameObject().AddComponent<TextList>([&](TextList& l) {
-            l.data = &data;
             l.defaultItemSize = 80.f;
             l.itemPrefab = [this](GameObject& row) {
                 ++rowsBuilt;
@@ -108,12 +106,11 @@ TEST_F(ListViewTest, AThousandItemsKeepOnlyTheRowsInViewAndReuseThem) {
 TEST_F(ListViewTest, RemovingAndResizingItemsLaysTheRowsOutAgain) {
     Fill(20);
     list.ResetItems(20);
-    data.erase(data.begin() + 1);
-    list.RemoveItem(1);
+    list.RemoveAt(1);
     EXPECT_EQ(list.ItemCount(), 19);
     EXPECT_EQ(RowText(1), "Dòng 2");
     ExpectRowsInPlace();
-    list.RemoveItem(99);  // out of range: nothing
+    list.RemoveAt(99);  // out of range: nothing
     EXPECT_EQ(list.ItemCount(), 19);
 
     EXPECT_FLOAT_EQ(list.RequestChangeItemSize(0, 200.f), 200.f);
@@ -204,18 +201,8 @@ TEST_F(ListViewTest, KeepingTheEndEdgeFollowsTheNewestRow) {
          true},
         {"grow the last row, keeping the end", [&] { list.RequestChangeItemSize(10, 240.f, true); },
          true},
-        {"remove the first row, keeping the end",
-         [&] {
-             data.erase(data.begin());
-             list.RemoveItem(0, true);
-         },
-         true},
-        {"add a row, keeping the start",
-         [&] {
-             data.push_back("Dòng mới");
-             list.InsertItems(10, 1, false);
-         },
-         false},
+        {"remove the first row, keeping the end", [&] { list.RemoveAt(0, true); }, true},
+        {"add a row, keeping the start", [&] { list.Add("Dòng mới", false); }, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
