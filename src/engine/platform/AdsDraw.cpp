@@ -15,6 +15,7 @@ namespace {
 
 // The art set's palette.
 constexpr Color kInk{0x2B / 255.f, 0x1B / 255.f, 0x2E / 255.f, 1.f};
+constexpr Color kInkSoft{0x4A / 255.f, 0x33 / 255.f, 0x50 / 255.f, 1.f};
 constexpr Color kNight{0x16 / 255.f, 0x0E / 255.f, 0x18 / 255.f, 1.f};
 constexpr Color kCream{0xFF / 255.f, 0xF3 / 255.f, 0xD6 / 255.f, 1.f};
 constexpr Color kSun{0xFF / 255.f, 0xC9 / 255.f, 0x3C / 255.f, 1.f};
@@ -129,30 +130,29 @@ void AdsService::DrawCloseOrCountdown(Renderer& r, const Layout& l) {
 void AdsService::DrawBanner(Renderer& r, const Slot& slot) {
     Art art(m_atlas.get());
     SDL_FRect b = BannerRectOf(slot);
-    float h = b.h;
+    float h = b.h, pad = h * 0.17f;
     DrawSlicedIf(r, art.Get(m_settings.art.bannerPanel), b, h / 120.f);
-    float pad = h * 0.16f;
 
-    // [Ad] [logo] [pitch ............] [play]
-    SDL_FRect badge{b.x + pad * 1.4f, b.y + pad, 0.f, h * 0.3f};
-    DrawBadge(r, badge, h / 60.f);
+    // [Ad] [logo] [pitch, up to two lines] [play]
+    float badgeH = h * 0.3f;
+    SDL_FRect badge{b.x + pad, b.y + (h - badgeH) * 0.5f, 0.f, badgeH};
+    DrawBadge(r, badge, h / 80.f);
+    float x = badge.x + badgeH * 1.6f + pad * 0.5f;
 
-    float logoH = h * 0.74f;
-    SDL_FRect logo{b.x + pad * 1.4f, b.y + (h - logoH) * 0.5f + h * 0.1f, logoH * 3.f, logoH};
-    logo.x += h * 0.62f;
+    float logoH = h * 0.7f;
+    SDL_FRect logo{x, b.y + (h - logoH) * 0.5f, logoH * 3.f, logoH};
     DrawIf(r, art.Get(m_settings.art.logo), logo);
 
-    float button = h * 0.72f;
-    SDL_FRect play{b.x + b.w - pad * 1.4f - button, b.y + (h - button) * 0.5f - h * 0.03f, button,
-                   button};
+    float button = h * 0.68f;
+    SDL_FRect play{b.x + b.w - pad - button, b.y + (h - button) * 0.5f, button, button};
     DrawIf(r, art.Get(m_settings.art.actionButtonRound), play);
     DrawIf(r, art.Get(m_settings.art.playIcon),
-           Centred(play.x + play.w * 0.52f, play.y + play.h * 0.46f, button * 0.5f, button * 0.5f));
+           Centred(play.x + play.w * 0.53f, play.y + play.h * 0.47f, button * 0.5f, button * 0.5f));
 
-    float textX = logo.x + logo.w + pad * 0.5f;
-    SDL_FRect text{textX, b.y, play.x - pad - textX, h};
+    float textX = logo.x + logo.w + pad * 0.6f;
+    SDL_FRect text{textX, b.y, play.x - pad * 0.6f - textX, h};
     r.DrawTextScreen(m_settings.texts.bannerLine,
-                     Style(h * 0.27f, true, TextAnchor::MiddleCenter, true), text, kInk);
+                     Style(h * 0.22f, true, TextAnchor::MiddleCenter, true), text, kInk);
 }
 
 void AdsService::DrawInterstitial(Renderer& r, const Layout& l) {
@@ -181,7 +181,7 @@ void AdsService::DrawInterstitial(Renderer& r, const Layout& l) {
 
     // A little scene of the game: the hero pulls a trail towards a cherry, a cat waits.
     float tile = 44.f * s, row = y + 40.f * s;
-    float startX = p.x + p.w * 0.5f - 260.f * s;
+    float startX = p.x + p.w * 0.5f - 245.f * s;
     SpritePtr trail = art.Get(m_settings.art.videoTrail);
     for (int i = 0; i < 5; ++i)
         DrawIf(r, trail, Centred(startX + i * tile, row + 6.f * s, tile, tile));
@@ -258,14 +258,18 @@ void AdsService::DrawRewarded(Renderer& r, const Layout& l) {
     DrawVideoScene(r, f, s);
 
     if (m_card->finished) {
-        r.FillRectScreen(f, WithAlpha(kInk, 0.6f));
-        float cx = f.x + f.w * 0.5f, cy = f.y + f.h * 0.5f;
+        // The end card: the reward, and how to collect it.
+        r.FillRectScreen(f, WithAlpha(kInk, 0.55f));
+        SDL_FRect card =
+            Centred(f.x + f.w * 0.5f, f.y + f.h * 0.5f + 20.f * s, 500.f * s, 230.f * s);
+        DrawSlicedIf(r, art.Get(m_settings.art.endCard), card, s);
+        float grow = 1.f + 0.05f * float(std::sin(m_card->seconds * 4.0));
         DrawIf(r, art.Get(m_settings.art.rewardIcon),
-               Centred(cx, cy - 70.f * s, 120.f * s, 120.f * s));
-        r.DrawTextScreen(m_settings.texts.rewardedEarned, Style(44.f * s, true),
-                         Centred(cx, cy + 30.f * s, f.w, 60.f * s), kSun);
-        r.DrawTextScreen(m_settings.texts.rewardedCollect, Style(26.f * s, false),
-                         Centred(cx, cy + 80.f * s, f.w, 40.f * s), kCream);
+               Centred(card.x + card.w * 0.5f, card.y, 120.f * s * grow, 120.f * s * grow));
+        r.DrawTextScreen(m_settings.texts.rewardedEarned, Style(42.f * s, true),
+                         {card.x, card.y + 60.f * s, card.w, 70.f * s}, kInk);
+        r.DrawTextScreen(m_settings.texts.rewardedCollect, Style(25.f * s, false),
+                         {card.x, card.y + 130.f * s, card.w, 50.f * s}, kInkSoft);
     }
 
     // The top row: the badge, the heading, the close button.
@@ -285,7 +289,7 @@ void AdsService::DrawRewarded(Renderer& r, const Layout& l) {
     float icon = 44.f * s, rowY = l.bar.y + l.bar.h + 14.f * s;
     DrawIf(r, art.Get(m_settings.art.videoIcon), {l.bar.x, rowY, icon, icon});
     std::string left = m_card->finished
-                           ? m_settings.texts.rewardedEarned
+                           ? m_settings.texts.rewardedCollect
                            : FormatNumber(m_settings.texts.rewardedRemaining,
                                           int(std::ceil(CountdownSecondsLeft() - 1e-4f)));
     r.DrawTextScreen(left, Style(24.f * s, true, TextAnchor::MiddleLeft),

@@ -27,6 +27,7 @@ struct AdsArt {
     std::string playIcon;           // the glyph on the banner's button
     std::string videoIcon;          // the rewarded video's mark
     std::string rewardIcon;         // shown when the reward is earned
+    std::string endCard;            // the panel of the video's end card (nine-slice)
     std::string videoGround;        // free-ground tile of the video's little board
     std::string videoTrail;         // trail tile the hero leaves in the video
     std::string heroAnimation;      // the hero running (atlas animation)
