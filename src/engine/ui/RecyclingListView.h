@@ -21,6 +21,9 @@
 //
 // Scrolling: dragging (with inertia after release) and the mouse wheel; drags over a row go
 // to the list (a row's button is not clicked when the list is dragged by it).
+//
+// Its Awake adds the viewport's clipping (UIRectMask), a clear hit area when the object has
+// no graphic, and the content object: a subclass that overrides Awake must call it.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 //
 // Sizes are canvas units (the em size at the canvas's scale). A text does not catch the
 // pointer by default (`raycastTarget` false), so a label never hides the button under it.
+// Texts are drawn upright: RectTransform::localRotation turns images only.
 #pragma once
 
 #include <memory>
