@@ -73,6 +73,7 @@ std::vector<Canvas*> EventSystem::CanvasesTopFirst() const {
 }
 
 GameObject* EventSystem::RaycastAll(Vec2 screen) {
+    if (m_blocker && m_blocker(screen)) return nullptr;
     for (Canvas* c : CanvasesTopFirst())
         if (GameObject* hit = c->Raycast(screen)) return hit;
     return nullptr;

@@ -10,6 +10,8 @@
 // events (on-screen arrow buttons) are seen by the whole frame.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -52,6 +54,12 @@ public:
     // The object of the top-most raycast-target graphic at a screen point (render pixels)
     // over every canvas, or nullptr.
     GameObject* RaycastAll(Vec2 screenPixels);
+    // While `blocker` answers true for a point (render pixels), the interface sees nothing
+    // there: no press, click, drag or scroll reaches a widget. Full-screen cards drawn above
+    // the interface (advertising) use it. nullptr removes it.
+    void SetPointerBlocker(std::function<bool(Vec2 screenPixels)> blocker) {
+        m_blocker = std::move(blocker);
+    }
     // Whether a widget catches the pointer at a window point (the units of Input's pointer and
     // touches): for world controls that must not act under the interface.
     bool IsPointerOverUI(Vec2 windowPoint);
@@ -85,6 +93,7 @@ private:
     std::vector<Canvas*> m_canvases;
     std::map<std::int64_t, PointerState> m_pointers;
     Ref<UIInputField> m_focused;
+    std::function<bool(Vec2)> m_blocker;
 };
 
 }  // namespace engine

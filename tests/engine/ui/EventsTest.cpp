@@ -68,6 +68,25 @@ TEST_F(EventsTest, ClickNeedsThePressAndTheReleaseOnTheSameButton) {
     EXPECT_EQ(a, 1);
 }
 
+TEST_F(EventsTest, APointerBlockerHidesTheInterfaceWhereItAnswersTrue) {
+    int a = 0;
+    Button("A", {300, 300}, a);
+    bool cardShown = true;  // a full-screen card drawn above the interface
+    h.rt.Module<EventSystem>().SetPointerBlocker([&](Vec2) { return cardShown; });
+    auto click = [&] {
+        MoveTo({300, 300});
+        Down({300, 300});
+        h.Run(1);
+        Up({300, 300});
+        h.Run(2);
+    };
+    click();
+    EXPECT_EQ(a, 0);
+    cardShown = false;
+    click();
+    EXPECT_EQ(a, 1);
+}
+
 TEST_F(EventsTest, PressedButtonShowsItsStateAndDisabledOnesDoNotClick) {
     int clicks = 0;
     UIButton& button = Button("B", {640, 360}, clicks);
