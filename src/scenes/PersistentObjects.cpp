@@ -4,6 +4,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/AdsService.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/log/Log.h"
 #include "game/state/ConfigReader.h"
 #include "game/state/DontDestroyObject.h"
@@ -53,6 +55,7 @@ void CreateAudioManager(Runtime& rt, const SceneContext& ctx) {
 void LoadSceneFiles(SceneContext& ctx) {
     ctx.playScene = ConfigReader::FromFile(ctx.assetDir + "/config/scene_play.json");
     ctx.audio = ConfigReader::FromFile(ctx.assetDir + "/config/audio.json");
+    ctx.ads = MyAdmob::Config::Load(ctx.assetDir + "/config/ads.json");
 }
 
 void CreatePersistentObjects(Runtime& rt, const SceneContext& ctx) {
@@ -70,4 +73,15 @@ void CreatePersistentObjects(Runtime& rt, const SceneContext& ctx) {
         });
     }
     if (!MyAudioManager::Instance.Alive()) CreateAudioManager(rt, ctx);
+    if (!MyAdmob::Instance.Alive()) {
+        MyAdmob::Create(rt, ctx.ads, ctx.atlas);
+        // The interface sees nothing under a full-screen advertisement or the banner.
+        AdsService& ads = rt.Module<AdsService>();
+        rt.Module<EventSystem>().SetPointerBlocker([&ads](Vec2 p) {
+            if (ads.IsShowingFullScreen()) return true;
+            auto banner = ads.BannerRect();
+            return banner && p.x >= banner->x && p.x < banner->x + banner->w &&
+                   p.y >= banner->y && p.y < banner->y + banner->h;
+        });
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "game/state/ConfigReader.h"
 #include "game/state/GameConfigs.h"
+#include "services/MyAdmob.h"
 
 namespace engine {
 class Runtime;
@@ -23,6 +24,7 @@ struct SceneContext {
     // The scene files, parsed once at start-up (fields are checked as scenes are built).
     std::optional<ConfigReader> playScene;
     std::optional<ConfigReader> audio;
+    MyAdmob::Config ads;
 };
 
 // Reads the scene files of `context.assetDir`; throws ConfigError naming the file.
