@@ -1,6 +1,9 @@
-// The owner of the enemies: every enemy is a child object of the manager's object. Members so
-// far: placing a level's enemies, the cells they occupy for the area capture, and the hook
-// through which the wall rebuild after a capture reports the captured rectangles.
+// The owner of the cats: every cat is a child object of the manager's object, found by
+// walking the children. At each level start it removes the previous cats and places the
+// level's bouncers, contourers and destroyers at rest; the start dialog releases them; the
+// power-ups slow, stop and frighten them all at once through it; the area capture asks it
+// where the cats on free ground stand; and after every capture it checks whether the captured
+// ground is large enough to drop the level's in-wall cats into it.
 #pragma once
 
 #include <vector>
@@ -8,29 +11,62 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/routine/Routine.h"
+#include "game/enemies/SpawnIWBGhostConfig.h"
+
+class BaseGhost;
 
 class GhostsManager : public engine::Component {
 public:
     static engine::Ref<GhostsManager> Instance;
 
-    // Set by the scene: the templates cloned for each kind; each carries a BaseGhost.
+    // --- Set by the scene ---------------------------------------------------------------------
+    // The templates cloned for each kind; each carries a BaseGhost (or a kind derived from it).
     engine::Prefab m_bouncerGhostPrefab;
     engine::Prefab m_contourerGhostPrefab;
     engine::Prefab m_destroyerGhostPrefab;
+    engine::Prefab m_IWBGhostPrefab;
+    SpawnIWBGhostConfig m_spawnIWBGhostConfig;
 
     // Publishes Instance.
     void Awake() override;
 
-    // Removes every enemy (at the end of the frame) and places the current level's bouncers,
-    // contourers and destroyers, in that order, each at a random interior cell, at rest.
+    // --- Level ---------------------------------------------------------------------------------
+    // Removes every cat (at the end of the frame), in-wall ones included, stops the in-wall
+    // cats still waiting to appear (their containers belong to the level that ended), re-arms
+    // the in-wall rule, and places the current level's bouncers, contourers and destroyers, in
+    // that order, each at a random interior cell, at rest.
     void StartLevel();
-    // The cells of the enemies that stand on free ground or on the trail, in child order
-    // (duplicates kept). Enemies on captured ground are left out.
+    // Releases every cat that exists now.
+    void Kickoff();
+
+    // --- Power-ups: act on the cats that exist at the moment of the call ------------------------
+    // Speed factor `val` (0: stopped) for `duration` seconds.
+    void SlowAllGhosts(float val, float duration);
+    // Afraid for `duration` seconds.
+    void FrightenAllGhosts(float duration);
+
+    // --- Board -----------------------------------------------------------------------------------
+    // The cells of the cats that stand on free ground or on the trail, in child order
+    // (duplicates kept). Cats on captured ground (in-wall cats) are left out.
     std::vector<engine::Int2> GetGhostCoordsInEmptySpace() const;
     // Called after every capture with the rectangles that cover the captured ground, in the
-    // order found; the in-wall enemies will appear inside the large ones.
+    // order found. Fires at most once per level: when at least the required number of
+    // rectangles are containers, one SpawnIWBGhost per in-wall cat of the level starts.
     void CheckSpawnIWBGhost(const std::vector<engine::IntRect>& colliders);
+    // Waits a random delay, places an in-wall cat on a captured cell strictly inside one of
+    // `containers` (chosen at random), waits kickoffDelayTime and releases it.
+    engine::Routine SpawnIWBGhost(std::vector<engine::IntRect> containers);
+    // Whether an in-wall cat overlaps board cell `cell` (breaking it would open its ground).
+    bool HoldsInWallGhost(engine::Int2 cell) const;
+
+    // The in-wall rule has fired in this level.
+    bool CreatedIWBGhost() const { return m_createdIWBGhost; }
 
 private:
-    bool m_createdIWBGhost = false;  // the in-wall enemies of this level have been started
+    template <typename Fn>
+    void ForEachGhost(Fn fn) const;
+
+    bool m_createdIWBGhost = false;
+    std::vector<engine::RoutineHandle> m_spawnRoutines;  // this level's in-wall spawns
 };
