@@ -1,8 +1,14 @@
 #include "game/hero/Nomper.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "audio/MyAudioManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "game/board/MyGrid.h"
+#include "game/hero/MyInput.h"
 #include "game/state/GameController.h"
 #include "game/state/GameStorage.h"
 #include "ui/ingame/InGameMenu.h"
@@ -11,8 +17,99 @@ using namespace engine;
 
 Ref<Nomper> Nomper::Instance;
 
+namespace {
+
+void PlaySound(AudioKey key) {
+    if (MyAudioManager* audio = MyAudioManager::Instance.Get()) audio->PlaySound(key);
+}
+
+// One row of the choice of the controlling direction: the first row that holds wins.
+struct DirectionRow {
+    const char* button;
+    Vec2 dir;
+    const char* trigger;
+    Nomper::Direction direction;
+};
+constexpr DirectionRow kRows[] = {
+    {MyInput::kLeft, Vec2::Left(), "MoveLeft", Nomper::Direction::Left},
+    {MyInput::kRight, Vec2::Right(), "MoveRight", Nomper::Direction::Right},
+    {MyInput::kUp, Vec2::Up(), "MoveUp", Nomper::Direction::Up},
+    {MyInput::kDown, Vec2::Down(), "MoveDown", Nomper::Direction::Down},
+};
+
+}  // namespace
+
 void Nomper::Awake() {
     Instance = this;
+}
+
+// --- Frame ----------------------------------------------------------------------------------
+
+void Nomper::Update() {
+    const float dt = Time().DeltaTime();
+    m_isMoving = Move(dt);
+    ReportPosition();
+
+    // Off captured ground the move sound repeats while the hero moves and pauses while it
+    // stands.
+    if (m_isMoving != m_isMovingPrev && m_isCapturing) {
+        if (m_isMoving)
+            StartMoveSound();
+        else
+            StopMoveSound();
+    }
+    m_isMovingPrev = m_isMoving;
+
+    if (m_boostMoveSpeedTime <= 0.f) {
+        m_boostMoveSpeed = 1.f;
+        m_boostMoveSpeedTime = kMaxFloat;
+    }
+    m_boostMoveSpeedTime -= dt;
+}
+
+bool Nomper::ReportPosition() {
+    MyGrid* grid = MyGrid::Instance.Get();
+    if (!grid || !grid->IsBuilt()) return false;
+    const Vec2 pos = transform().Position().XY();
+
+    m_isCapturing = grid->SetCapturingCell(pos);
+    if (m_isCapturing != m_isCapturingPrev) {
+        if (m_isCapturing) {
+            StartMoveSound();
+        } else {
+            // Back on captured ground: every return is marked by the hit-wall sound.
+            StopMoveSound();
+            PlaySound(AudioKey::SOUND_NOMPER_HIT_WALL);
+        }
+        m_isCapturingPrev = m_isCapturing;
+    }
+
+    // The containing cell, not the last centre reached: the capture happens as soon as the
+    // hero's centre crosses into captured ground.
+    const Int2 cell = grid->PositionToCoord(pos, false);
+    const auto& cells = grid->CellsState();
+    const bool captured = cells.At(cell) == MyGrid::CellState::Captured &&
+                          cells.At(m_prevCellCoord) != MyGrid::CellState::Captured;
+    if (captured) {
+        grid->CaptureArea();
+        if (m_isAutoRunConfig) FitIntoCell();
+    }
+    m_prevCellCoord = cell;
+    return captured;
+}
+
+// --- Movement -------------------------------------------------------------------------------
+
+bool Nomper::Held(const char* name) const {
+    return MyInput::GetButton(runtime(), name);
+}
+
+bool Nomper::WentDown(const char* name) const {
+    return MyInput::GetButtonDown(runtime(), name);
+}
+
+bool Nomper::WentUp(const char* name) const {
+    return MyInput::GetButtonUp(runtime(), name);
 }
 
 bool Nomper::IsAutoRun() const {
@@ -22,6 +119,148 @@ bool Nomper::IsAutoRun() const {
     Int2 c = grid->PositionToCoord(transform().Position().XY(), false);
     return grid->CellsState().At(c) != MyGrid::CellState::Captured;
 }
+
+bool Nomper::Move(float dt) {
+    Vec2 dir = IsAutoRun() ? m_currentMoveDir : Vec2{};
+
+    // In auto-run a new direction first puts the hero on the nearest cell centre, so that the
+    // turn starts there.
+    if (IsAutoRun()) {
+        for (const DirectionRow& row : kRows) {
+            if (WentDown(row.button) && m_currentMoveDir != row.dir) {
+                FitIntoCell();
+                break;
+            }
+        }
+    }
+
+    // The direction held first keeps control until its button is released.
+    const DirectionRow* control = nullptr;
+    for (const DirectionRow& row : kRows) {
+        if (Held(row.button) && (m_currentDirection == row.direction ||
+                                 m_currentDirection == Direction::None)) {
+            control = &row;
+            break;
+        }
+    }
+    if (control) {
+        dir = control->dir;
+        if (Animator* anim = m_animator.Get()) anim->SetTrigger(control->trigger);
+        m_currentDirection = control->direction;
+    } else {
+        m_currentDirection = Direction::None;
+        bool released = false, held = false;
+        for (const DirectionRow& row : kRows) {
+            released = released || WentUp(row.button);
+            held = held || Held(row.button);
+        }
+        // A release stops the hero on a cell centre for this frame: the next direction (if one
+        // is held) takes control in the next frame, from that centre.
+        if (released && (held || !IsAutoRun())) {
+            FitIntoCell();
+            return false;
+        }
+    }
+
+    m_currentMoveDir = dir;
+    if (dir == Vec2{}) {
+        if (MyGrid* grid = MyGrid::Instance.Get()) grid->ClampPosition(transform());
+        return false;
+    }
+    Advance(dir, FrameDistance(dt));
+    return true;
+}
+
+float Nomper::FrameDistance(float dt) const {
+    // A boost that ends within this frame speeds up only its own share of the frame, so that
+    // it lasts exactly its time at any frame rate.
+    const float boosted = std::clamp(m_boostMoveSpeedTime, 0.f, dt);
+    return m_moveSpeed * (m_boostMoveSpeed * boosted + (dt - boosted));
+}
+
+void Nomper::Advance(Vec2 dir, float distance) {
+    MyGrid* grid = MyGrid::Instance.Get();
+    if (!grid) {
+        transform().Translate(Vec3(dir * distance));
+        return;
+    }
+    // Along the axis of movement, in cells from the centre of cell (0, 0): centres are the
+    // whole numbers, and the board's centres run from 0 to the last column (or row, downward).
+    const bool horizontal = dir.x != 0.f;
+    const float sign = horizontal ? dir.x : dir.y;
+    const Vec2 p0 = grid->InitialPosition();
+    const float origin = horizontal ? p0.x : p0.y;
+    const float lo = horizontal ? 0.f : -float(grid->m_height - 1);
+    const float hi = horizontal ? float(grid->m_width - 1) : 0.f;
+
+    // The hero runs along a row or column of centres. Turns start on a centre, so this only
+    // corrects a hero that took control sideways without a press (the input was locked then).
+    Vec3 start3 = transform().Position();
+    if (horizontal)
+        start3.y = p0.y + float(RoundToInt(start3.y - p0.y));
+    else
+        start3.x = p0.x + float(RoundToInt(start3.x - p0.x));
+    auto place = [&](float along) {
+        Vec3 p = start3;
+        (horizontal ? p.x : p.y) = origin + along;
+        transform().SetPosition(p);
+    };
+    const float start = Clamp((horizontal ? start3.x : start3.y) - origin, lo, hi);
+    const float end = Clamp(start + sign * distance, lo, hi);
+
+    // Every centre passed is reached exactly and reported as if a frame ended there. A capture
+    // on the way with auto-run set stops the hero on the captured cell for this frame.
+    if (sign > 0.f) {
+        for (float c = std::floor(start) + 1.f; c <= end; c += 1.f) {
+            place(c);
+            if (ReportPosition() && m_isAutoRunConfig) return;
+        }
+    } else {
+        for (float c = std::ceil(start) - 1.f; c >= end; c -= 1.f) {
+            place(c);
+            if (ReportPosition() && m_isAutoRunConfig) return;
+        }
+    }
+    place(end);
+    grid->ClampPosition(transform());
+}
+
+void Nomper::FitIntoCell() {
+    Vec2 p0 = MyGrid::Instance ? MyGrid::Instance->InitialPosition() : Vec2{};
+    Vec3 p = transform().Position();
+    transform().SetPosition({p0.x + float(RoundToInt(p.x - p0.x)),
+                             p0.y + float(RoundToInt(p.y - p0.y)), 0.f});
+}
+
+Routine Nomper::PlayMoveSound() {
+    for (;;) {
+        PlaySound(AudioKey::SOUND_NOMPER_MOVE);
+        co_await WaitForSeconds{m_moveSoundRate};
+    }
+}
+
+void Nomper::StartMoveSound() {
+    // Never more than one: a start while the sound runs replaces it.
+    StopRoutine(m_moveSoundRoutine);
+    m_moveSoundRoutine = StartRoutine(PlayMoveSound());
+}
+
+void Nomper::StopMoveSound() {
+    StopRoutine(m_moveSoundRoutine);
+}
+
+bool Nomper::IsMoveSoundPlaying() const {
+    return IsRoutineRunning(m_moveSoundRoutine);
+}
+
+// --- Boost ----------------------------------------------------------------------------------
+
+void Nomper::BoostMoveSpeed(float val, float duration) {
+    m_boostMoveSpeed = val;
+    m_boostMoveSpeedTime = duration;
+}
+
+// --- Lives and death ------------------------------------------------------------------------
 
 bool Nomper::ChangeLives(int delta) {
     GameController* gc = GameController::Instance.Get();
@@ -49,6 +288,12 @@ bool Nomper::Die() {
     ResetPosition();
     m_beHitting = false;
     return false;
+}
+
+void Nomper::Revive() {
+    if (Animator* anim = m_animator.Get()) anim->SetTrigger("Revive");
+    ResetPosition();
+    if (MyGrid* grid = MyGrid::Instance.Get()) grid->ResetCapturingGrid();
 }
 
 void Nomper::ResetPosition() {

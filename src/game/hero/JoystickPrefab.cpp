@@ -1,0 +1,54 @@
+#include "game/hero/JoystickPrefab.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/render/SpriteAtlas.h"
+#include "game/hero/MyJoystick.h"
+#include "game/state/ConfigReader.h"
+
+using namespace engine;
+
+namespace {
+
+SpritePtr ReadSprite(const ConfigReader& c, const std::string& field, const SpriteAtlas& atlas) {
+    const std::string name = c.String(field);
+    if (!atlas.Has(name)) c.Fail(field, "no sprite \"" + name + "\" in the atlas");
+    return atlas.Get(name);
+}
+
+}  // namespace
+
+void BuildJoystick(GameObject& root, const ConfigReader& cfg, const SpriteAtlas& atlas) {
+    const auto& a = cfg.Raw("area");
+    bool areaOk = a.is_array() && a.size() == 4;
+    for (size_t i = 0; areaOk && i < 4; ++i)
+        areaOk = a[i].is_number() && a[i].get<float>() >= 0.f && a[i].get<float>() <= 1.f;
+    if (!areaOk) cfg.Fail("area", "expected [x, y, w, h] in fractions of the window (0 to 1)");
+    const SDL_FRect area{a[0].get<float>(), a[1].get<float>(), a[2].get<float>(),
+                         a[3].get<float>()};
+    if (area.w <= 0.f || area.h <= 0.f) cfg.Fail("area", "expected a width and height above 0");
+    const float radius = cfg.FloatAbove("radius", 0.f);
+    const float knobDiameter = cfg.FloatAbove("knobDiameter", 0.f);
+    SpritePtr base = ReadSprite(cfg, "baseSprite", atlas);
+    SpritePtr knob = ReadSprite(cfg, "knobSprite", atlas);
+    const std::string tint = cfg.String("tint");
+    if (tint.size() != 7 && tint.size() != 9) cfg.Fail("tint", "expected a colour like \"#RRGGBBAA\"");
+    const int drawOrder = cfg.Int("drawOrder");
+    const bool followGamepad = cfg.Bool("followGamepad");
+
+    FloatingJoystick& widget = root.AddComponent<FloatingJoystick>([&](FloatingJoystick& j) {
+        j.area = area;
+        j.areaRelative = true;
+        j.radius = radius;
+        j.deadZone = 0.f;
+        j.followGamepad = followGamepad;
+        j.baseSprite = base;
+        j.knobSprite = knob;
+        j.knobDiameter = knobDiameter;
+        j.tint = Color::FromHex(tint.c_str());
+        j.drawOrder = drawOrder;
+    });
+    root.AddComponent<MyJoystick>([&](MyJoystick& m) { m.joystick = &widget; });
+}
