@@ -9,6 +9,10 @@
 #include "engine/render/Tilemap.h"
 #include "game/board/FilledBackground.h"
 #include "game/board/MyGrid.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/enemies/GameLayers.h"
+#include "game/enemies/GhostPrefabs.h"
 #include "game/enemies/GhostsManager.h"
 #include "game/hero/Nomper.h"
 #include "game/powerups/PowerUpsManager.h"
@@ -73,9 +77,12 @@ void BuildBoard(Runtime& rt, const ConfigReader& board, const ConfigReader& layo
         [&](Tilemap& t) { t.sortingOrder = layout.Int("boardSortingOrder"); });
     GameObject& walls = rt.CreateObject("Walls");
     walls.SetTag("Wall");
+    walls.SetLayer(kLayerWall);
     GameObject& space = rt.CreateObject("Space");
+    space.SetLayer(kLayerSpace);
     GameObject& trail = rt.CreateObject("PlayerTrail");
     trail.SetTag("PlayerTrail");
+    trail.SetLayer(kLayerTrail);
     rt.CreateObject("MyGrid").AddComponent<MyGrid>([&](MyGrid& g) {
         g.m_width = board.IntAtLeast("width", 3);
         g.m_height = board.IntAtLeast("height", 3);
@@ -100,13 +107,20 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
     BuildCamera(rt, camera);
     BuildBackground(rt, file.Object("board"), layout, atlas, ReadVec2(camera, "center"));
 
-    // The managers the board reports to; their templates come with their own sections.
-    rt.CreateObject("GhostsManager").AddComponent<GhostsManager>();
+    ApplyGameLayerCollisions(rt.Module<PhysicsWorld>());
+
+    // The managers the board reports to, with the templates of their sections.
+    GhostPrefabsConfig ghosts = GhostPrefabsConfig::Read(file.Object("ghosts"), atlas);
+    rt.CreateObject("GhostsManager").AddComponent<GhostsManager>([&](GhostsManager& m) {
+        ConfigureGhostsManager(m, ghosts, ctx.atlas);
+    });
     rt.CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>();
     rt.CreateObject("InGameMenu").AddComponent<InGameMenu>();
     GameObject& hero = rt.CreateObject("Nomper");
     hero.SetTag("Player");
+    hero.SetLayer(kLayerHero);
     hero.AddComponent<Nomper>();
 
     BuildBoard(rt, file.Object("board"), layout, atlas);
+    if (ctx.autoplay) rt.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
 }
