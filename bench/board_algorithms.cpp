@@ -7,7 +7,8 @@
 //   fragmented  many small captured islands: free ground broken into pockets, many rectangles;
 //   stairs      a captured triangle with a stepped diagonal edge: the rectangles of the cover
 //               overlap in long stacks.
-// Every iteration fills its matrix afresh from the board, as the board itself does per call.
+// Each iteration starts from a copy of the matrix the board would hand over (the copy is timed
+// too: about a byte per cell).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,16 +67,33 @@ Board MakeBoard(Kind kind, int width, int height) {
     return b;
 }
 
+// The matrix a capture hands over: free ground, with the enemies' cells forbidden.
+Matrix<CellType> CaptureFlags(const Board& board) {
+    Matrix<CellType> flags(board.captured.Width(), board.captured.Height());
+    for (std::size_t i = 0; i < flags.Size(); ++i) {
+        flags.Data()[i] = board.captured.Data()[i] ? CellType::Background : CellType::Foreground;
+    }
+    for (Int2 e : board.enemies) flags.At(e) = CellType::Forbidden;
+    return flags;
+}
+
+// The matrix of one rectangle cover: the captured cells (`walls`, the wall colliders) or the
+// others (the space colliders). A collider rebuild covers both.
+Matrix<CellStatus> CoverFlags(const Board& board, bool walls) {
+    Matrix<CellStatus> flags(board.captured.Width(), board.captured.Height());
+    for (std::size_t i = 0; i < flags.Size(); ++i) {
+        flags.Data()[i] =
+            (board.captured.Data()[i] != 0) == walls ? CellStatus::Unvisited : CellStatus::Empty;
+    }
+    return flags;
+}
+
 void SmallestArea(benchmark::State& state, Kind kind, int width, int height) {
-    const Board board = MakeBoard(kind, width, height);
+    const Matrix<CellType> input = CaptureFlags(MakeBoard(kind, width, height));
+    Matrix<CellType> flags = input;
     std::size_t cells = 0;
-    Matrix<CellType> flags(width, height);
     for (auto _ : state) {
-        for (std::size_t i = 0; i < flags.Size(); ++i) {
-            flags.Data()[i] =
-                board.captured.Data()[i] ? CellType::Background : CellType::Foreground;
-        }
-        for (Int2 e : board.enemies) flags.At(e) = CellType::Forbidden;
+        flags = input;  // the algorithm overwrites its matrix
         const auto area = MyAlgorithm::FindTheSmallestArea(flags);
         cells = area ? area->size() : 0;
         benchmark::DoNotOptimize(area);
@@ -83,17 +101,12 @@ void SmallestArea(benchmark::State& state, Kind kind, int width, int height) {
     state.counters["captured"] = double(cells);
 }
 
-// One rectangle cover: of the captured cells (`walls`, the wall colliders) or of the others
-// (the space colliders). A collider rebuild runs both.
 void Colliders(benchmark::State& state, Kind kind, int width, int height, bool walls) {
-    const Board board = MakeBoard(kind, width, height);
+    const Matrix<CellStatus> input = CoverFlags(MakeBoard(kind, width, height), walls);
+    Matrix<CellStatus> flags = input;
     std::size_t rects = 0;
-    Matrix<CellStatus> flags(width, height);
     for (auto _ : state) {
-        for (std::size_t i = 0; i < flags.Size(); ++i) {
-            flags.Data()[i] = (board.captured.Data()[i] != 0) == walls ? CellStatus::Unvisited
-                                                                       : CellStatus::Empty;
-        }
+        flags = input;
         const auto found = MyAlgorithm::FindColliders(flags);
         rects = found.size();
         benchmark::DoNotOptimize(found);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -26,6 +28,11 @@ std::uint64_t LoadWord(const std::uint8_t* cells) {
 constexpr std::uint64_t kLowBits = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
+// The high bit of every non-zero byte of the word.
+constexpr std::uint64_t NonZeroBytes(std::uint64_t word) {
+    return (((word & ~kHighBits) + ~kHighBits) | word) & kHighBits;
+}
+
 // The first column in [from, to) whose byte is `value`, or `to`.
 int FindByte(const std::uint8_t* row, int from, int to, std::uint8_t value) {
     const std::uint64_t pattern = kLowBits * value;
@@ -39,47 +46,73 @@ int FindByte(const std::uint8_t* row, int from, int to, std::uint8_t value) {
     return from;
 }
 
-// The non-zero cells of one row as one bit each, so that the row's runs of non-zero cells are
-// found with a few word operations instead of a hard-to-predict test per cell.
+// The runs of non-zero cells of one row. The row is read as bit masks, 64 cells at a time, and
+// the runs' ends are the mask's changes: a few word operations per run, no test per cell.
 class RowRuns {
 public:
-    explicit RowRuns(int width) : m_width(width), m_bits(std::size_t(width) / 64 + 1) {}
+    explicit RowRuns(int width)
+        : m_width(width), m_begins(std::size_t(width) / 2 + 1), m_ends(m_begins.size()) {}
 
     void Load(const std::uint8_t* row) {
-        std::fill(m_bits.begin(), m_bits.end(), 0);
-        int x = 0;
-        for (; m_width - x >= 8; x += 8) {
-            const std::uint64_t word = LoadWord(row + x);
-            // The high bit of every non-zero byte, then those eight bits gathered in order.
-            const std::uint64_t high = (((word & ~kHighBits) + ~kHighBits) | word) & kHighBits;
-            const std::uint64_t bits = ((high >> 7) * 0x0102040810204080u) >> 56;
-            m_bits[std::size_t(x) / 64] |= bits << (x % 64);
+        std::size_t begins = 0;
+        std::size_t ends = 0;
+        std::uint64_t carry = 0;  // whether the cell left of the chunk is non-zero
+        for (int base = 0; base < m_width; base += 64) {
+            const std::uint64_t mask = Mask(row + base, std::min(64, m_width - base));
+            const std::uint64_t left = (mask << 1) | carry;  // bit i: cell i - 1 is non-zero
+            carry = mask >> 63;
+            for (std::uint64_t b = mask & ~left; b != 0; b &= b - 1) {
+                m_begins[begins++] = base + std::countr_zero(b);
+            }
+            for (std::uint64_t e = ~mask & left; e != 0; e &= e - 1) {
+                m_ends[ends++] = base + std::countr_zero(e);
+            }
         }
-        for (; x < m_width; ++x) {
-            if (row[x] != 0) m_bits[std::size_t(x) / 64] |= std::uint64_t{1} << (x % 64);
-        }
+        if (carry != 0) m_ends[ends++] = m_width;
+        assert(begins == ends && "every run begins and ends");
+        m_count = begins;
     }
 
-    // The first non-zero cell at or after `from`, or the width.
-    int NextSet(int from) const { return Next(from, 0); }
-    // The first zero cell at or after `from`, or the width.
-    int NextClear(int from) const { return Next(from, ~std::uint64_t{0}); }
+    std::size_t Count() const { return m_count; }
+    // Run i covers the columns [Begin(i), End(i)), in order from the left.
+    int Begin(std::size_t i) const { return m_begins[i]; }
+    int End(std::size_t i) const { return m_ends[i]; }
 
 private:
-    int Next(int from, std::uint64_t flip) const {
-        if (from >= m_width) return m_width;
-        std::size_t i = std::size_t(from) / 64;
-        std::uint64_t word = (m_bits[i] ^ flip) & (~std::uint64_t{0} << (from % 64));
-        while (word == 0) {
-            if (++i == m_bits.size()) return m_width;
-            word = m_bits[i] ^ flip;
+    // One bit per cell of the first `count` (at most 64) cells, set where the cell is not 0.
+    static std::uint64_t Mask(const std::uint8_t* cells, int count) {
+        std::uint64_t mask = 0;
+        int x = 0;
+        for (; count - x >= 8; x += 8) {
+            // One bit per non-zero byte, gathered in order into the low eight bits.
+            const std::uint64_t word = NonZeroBytes(LoadWord(cells + x)) >> 7;
+            mask |= ((word * 0x0102040810204080u) >> 56) << x;
         }
-        return std::min(m_width, int(i * 64) + std::countr_zero(word));
+        for (; x < count; ++x) mask |= std::uint64_t{cells[x] != 0} << x;
+        return mask;
     }
 
     int m_width;
-    std::vector<std::uint64_t> m_bits;  // one spare bit at least past the width
+    std::vector<int> m_begins;
+    std::vector<int> m_ends;
+    std::size_t m_count = 0;
 };
+
+// Every cell of the row that is not Empty becomes Visited.
+void MarkVisited(std::span<CellStatus> cells) {
+    std::uint8_t* const row = reinterpret_cast<std::uint8_t*>(cells.data());
+    const std::size_t width = cells.size();
+    std::size_t x = 0;
+    for (; width - x >= 8; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, sizeof word);  // byte by byte: the byte order does not matter
+        word = (NonZeroBytes(word) >> 7) * std::uint8_t(CellStatus::Visited);
+        std::memcpy(row + x, &word, sizeof word);
+    }
+    for (; x < width; ++x) {
+        if (cells[x] != CellStatus::Empty) cells[x] = CellStatus::Visited;
+    }
+}
 
 template <typename T>
 const std::uint8_t* Bytes(std::span<T> row) {
@@ -199,6 +232,31 @@ std::vector<Int2> Flood(MyAlgorithm::Matrix<CellType>& flags, Int2 start, std::s
     return cells;
 }
 
+// A rectangle of the cover that is still growing down.
+struct Growing {
+    std::size_t rect;  // index in the answer, whose height is set when it stops
+    int x;             // left column
+    int right;         // the column just after the rectangle
+    int top;           // its first row
+};
+
+constexpr auto kUnvisited = std::uint8_t(CellStatus::Unvisited);
+
+// The first Unvisited cell of the run [begin, end) that none of the spans (ordered by column)
+// covers, or `end`.
+int FirstUncovered(const std::uint8_t* row, int begin, int end, const Growing* spans,
+                   std::size_t count) {
+    int free = begin;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (spans[i].x > free) {
+            const int cell = FindByte(row, free, spans[i].x, kUnvisited);
+            if (cell < spans[i].x) return cell;
+        }
+        free = std::max(free, spans[i].right);
+    }
+    return free < end ? FindByte(row, free, end, kUnvisited) : end;
+}
+
 }  // namespace
 
 // A search from the top-left cell meets the regions in the order of their first cells and
@@ -207,6 +265,7 @@ std::vector<Int2> Flood(MyAlgorithm::Matrix<CellType>& flags, Int2 start, std::s
 // the rows; only that region is flooded, to list its cells in the flood's order.
 std::optional<std::vector<Int2>> MyAlgorithm::FindTheSmallestArea(Matrix<CellType>& flags) {
     const int width = flags.Width();
+    assert(flags.Size() <= UINT32_MAX && "region numbers are 32-bit: a board of 4G cells?");
     Regions regions;
     std::vector<Run> above;
     std::vector<Run> runs;
@@ -217,8 +276,9 @@ std::optional<std::vector<Int2>> MyAlgorithm::FindTheSmallestArea(Matrix<CellTyp
         const bool enemies = FindByte(row, 0, width, std::uint8_t(CellType::Forbidden)) < width;
         runs.clear();
         std::size_t i = 0;  // the first run above that may touch the next run of this row
-        for (int x = rowRuns.NextSet(0); x < width; x = rowRuns.NextSet(x)) {
-            const int end = rowRuns.NextClear(x);
+        for (std::size_t r = 0; r < rowRuns.Count(); ++r) {
+            const int x = rowRuns.Begin(r);
+            const int end = rowRuns.End(r);
             const std::size_t size = std::size_t(end - x);
             const bool forbidden =
                 enemies && FindByte(row, x, end, std::uint8_t(CellType::Forbidden)) < end;
@@ -237,7 +297,6 @@ std::optional<std::vector<Int2>> MyAlgorithm::FindTheSmallestArea(Matrix<CellTyp
                 i = k - 1;  // the last one may reach the next run too
             }
             runs.push_back({x, end, region});
-            x = end;
         }
         std::swap(above, runs);
     }
@@ -272,22 +331,10 @@ std::optional<std::vector<Int2>> MyAlgorithm::FindTheSmallestArea(Matrix<CellTyp
 std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
     const int width = flags.Width();
     const int height = flags.Height();
-    struct Growing {
-        std::size_t rect;  // index in the answer, whose height is set when it stops
-        int x;             // left column
-        int right;         // the column just after the rectangle
-        int top;           // its first row
-    };
     std::vector<IntRect> rects;
     std::vector<Growing> growing;  // ordered by column
     std::vector<Growing> going;    // those that go on through the row, and those begun in it
     auto stop = [&rects](const Growing& g, int y) { rects[g.rect].height = y - g.top; };
-    constexpr auto kUnvisited = std::uint8_t(CellStatus::Unvisited);
-
-    // Cells handed over Visited are rare: the first cell looked at is nearly always the one.
-    auto firstUnvisited = [](const std::uint8_t* row, int from, int to) {
-        return row[from] == kUnvisited ? from : FindByte(row, from, to, kUnvisited);
-    };
     RowRuns rowRuns(width);
 
     for (int y = 0; y < height; ++y) {
@@ -296,14 +343,15 @@ std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
         rowRuns.Load(row);
         going.clear();
         std::size_t next = 0;  // in `growing`
-        for (int begin = rowRuns.NextSet(0); begin < width; begin = rowRuns.NextSet(begin)) {
-            const int end = rowRuns.NextClear(begin);
+        for (std::size_t r = 0; r < rowRuns.Count(); ++r) {
+            const int begin = rowRuns.Begin(r);
+            const int end = rowRuns.End(r);
             // Rectangles left of the run stand on an Empty cell of this row: they stop here.
             for (; next < growing.size() && growing[next].x < begin; ++next) stop(growing[next], y);
+            const std::size_t runFirst = going.size();
             int handedBack = end;  // the longest suffix handed back
-            int first = end;       // the first Unvisited cell outside the growing spans
-            int free = begin;      // no growing span covers [free, ...) seen so far
-            bool searching = true;
+            int free = begin;      // the first column the growing spans leave uncovered
+            bool gap = false;      // whether a span was seen to begin right of `free`
             for (; next < growing.size() && growing[next].x < end; ++next) {
                 const Growing& g = growing[next];
                 if (g.right > end) {
@@ -312,31 +360,30 @@ std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
                     continue;
                 }
                 going.push_back(g);
-                if (!searching) continue;
-                if (g.x > free) {
-                    first = firstUnvisited(row, free, g.x);
-                    searching = first == g.x;
-                    if (searching) first = end;
-                }
-                free = std::max(free, g.right);
+                gap = gap || g.x > free;
+                if (!gap) free = std::max(free, g.right);
             }
-            if (searching && free < end) first = firstUnvisited(row, free, end);
+            int first = end;  // the first Unvisited cell outside the growing spans
+            if (free < end) {
+                // Cells handed over Visited are rare: nearly always the first uncovered one is it.
+                first = row[free] == kUnvisited
+                            ? free
+                            : FirstUncovered(row, begin, end, going.data() + runFirst,
+                                             going.size() - runFirst);
+            }
             const int start = std::min(first, handedBack);
             if (start < end) {
                 // Keep the column order among the run's rectangles going on.
                 auto at = going.end();
-                while (at != going.begin() && (at - 1)->x > start) --at;
+                while (at - going.begin() > std::ptrdiff_t(runFirst) && (at - 1)->x > start) --at;
                 going.insert(at, {rects.size(), start, end, y});
                 rects.emplace_back(start, y, end - start, 0);
             }
-            begin = end;
         }
         for (; next < growing.size(); ++next) stop(growing[next], y);
         std::swap(growing, going);
         // Nothing marks this row again, and every cell of it ends up covered.
-        for (CellStatus& c : cells) {
-            c = c == CellStatus::Empty ? CellStatus::Empty : CellStatus::Visited;
-        }
+        MarkVisited(cells);
     }
     for (const Growing& g : growing) stop(g, height);
     return rects;
