@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "game/board/MyGrid.h"
+#include "game/powerups/BasePowerUp.h"
 #include "game/state/GameController.h"
 #include "ui/ingame/InGameMenu.h"
 
@@ -56,4 +57,13 @@ Routine PowerUpsManager::SpawnPowerup(float delayTime, int idx) {
     if (!grid) co_return;
     runtime().Instantiate(m_powerupPrefabs[std::size_t(idx)], Vec3(grid->RandomPosition()),
                           &gameObject());
+}
+
+std::vector<BasePowerUp*> PowerUpsManager::PowerUps() const {
+    std::vector<BasePowerUp*> out;
+    for (GameObject* child : gameObject().Children())
+        if (BasePowerUp* p = child->GetComponent<BasePowerUp>();
+            p && !p->IsTaken() && !child->IsDestroyRequested())
+            out.push_back(p);
+    return out;
 }
