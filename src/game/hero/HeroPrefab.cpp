@@ -55,8 +55,10 @@ public:
     void Update() override {
         Animator* anim = animator.Get();
         if (!anim) return;
+        // Moving, and not only pressed against the board's edge or put on a cell centre.
         const Vec3 p = transform().Position();
-        const bool moved = Time().DeltaTime() > 0.f && (p - m_last).Length() > 1e-4f;
+        const Nomper* h = hero.Get();
+        const bool moved = h && h->IsMoving() && (p - m_last).Length() > 1e-4f;
         m_last = p;
         anim->SetBool(kMoving, moved);
     }
@@ -155,7 +157,8 @@ AnimatorDef HeroAnimation(const ConfigReader& names, const SpriteAtlas& atlas,
     }
     for (const std::string& from : living)
         for (const Facing& f : kFacings)
-            if (from != f.run) def.transitions.push_back({from, f.run, {{Kind::Trigger, f.trigger}}});
+            if (from != f.run)
+                def.transitions.push_back({from, f.run, {{Kind::Trigger, f.trigger}}});
     for (const Facing& f : kFacings) {
         def.transitions.push_back({f.run, f.stand, {{Kind::IsFalse, kMoving}}});
         def.transitions.push_back({f.stand, f.run, {{Kind::IsTrue, kMoving}}});

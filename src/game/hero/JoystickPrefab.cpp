@@ -34,7 +34,8 @@ void BuildJoystick(GameObject& root, const ConfigReader& cfg, const SpriteAtlas&
     SpritePtr base = ReadSprite(cfg, "baseSprite", atlas);
     SpritePtr knob = ReadSprite(cfg, "knobSprite", atlas);
     const std::string tint = cfg.String("tint");
-    if (tint.size() != 7 && tint.size() != 9) cfg.Fail("tint", "expected a colour like \"#RRGGBBAA\"");
+    if (tint.size() != 7 && tint.size() != 9)
+        cfg.Fail("tint", "expected a colour like \"#RRGGBBAA\"");
     const int drawOrder = cfg.Int("drawOrder");
     const bool followGamepad = cfg.Bool("followGamepad");
 

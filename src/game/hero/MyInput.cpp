@@ -41,9 +41,12 @@ bool MyInput::Ask(Runtime& runtime, const std::string& name, Query query) {
             const VirtualInput* registry = runtime.FindModule<VirtualInput>();
             if (!registry) return false;
             switch (query) {
-                case Query::Held: return registry->GetButton(name);
-                case Query::Down: return registry->GetButtonDown(name);
-                case Query::Up: return registry->GetButtonUp(name);
+                case Query::Held:
+                    return registry->GetButton(name);
+                case Query::Down:
+                    return registry->GetButtonDown(name);
+                case Query::Up:
+                    return registry->GetButtonUp(name);
             }
             return false;
         }
@@ -52,9 +55,12 @@ bool MyInput::Ask(Runtime& runtime, const std::string& name, Query query) {
             MyJoystick* joystick = MyJoystick::Instance.Get();
             if (!joystick) return false;
             switch (query) {
-                case Query::Held: return joystick->GetButton(name);
-                case Query::Down: return joystick->GetButtonDown(name);
-                case Query::Up: return joystick->GetButtonUp(name);
+                case Query::Held:
+                    return joystick->GetButton(name);
+                case Query::Down:
+                    return joystick->GetButtonDown(name);
+                case Query::Up:
+                    return joystick->GetButtonUp(name);
             }
             return false;
         }

@@ -119,8 +119,7 @@ std::vector<Vec3> MyUtils::CircleGizmoPoints(Vec3 center, float radius, int res)
     return points;
 }
 
-void MyUtils::DrawGizmos_Circle(Runtime& runtime, Vec3 center, float radius, int res,
-                                Color color) {
+void MyUtils::DrawGizmos_Circle(Runtime& runtime, Vec3 center, float radius, int res, Color color) {
     Renderer* renderer = runtime.FindModule<Renderer>();
     Camera* camera = MainCamera(runtime);
     if (!renderer || !renderer->IsDrawing() || !camera) return;

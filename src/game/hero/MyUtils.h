@@ -55,8 +55,7 @@ public:
     static std::string Format(engine::Vec3 v, const std::string& prefix);
     // The `res` + 1 corners of a circle in the xy-plane as a closed polyline of `res` straight
     // segments, from angle 0 in steps of 2π / res; empty for res < 1.
-    static std::vector<engine::Vec3> CircleGizmoPoints(engine::Vec3 center, float radius,
-                                                       int res);
+    static std::vector<engine::Vec3> CircleGizmoPoints(engine::Vec3 center, float radius, int res);
     // Draws that circle through the main camera on the renderer's target, at once: call it
     // from a renderer overlay. Does nothing without a drawing renderer or a camera.
     static void DrawGizmos_Circle(engine::Runtime& runtime, engine::Vec3 center, float radius,

@@ -137,8 +137,8 @@ bool Nomper::Move(float dt) {
     // The direction held first keeps control until its button is released.
     const DirectionRow* control = nullptr;
     for (const DirectionRow& row : kRows) {
-        if (Held(row.button) && (m_currentDirection == row.direction ||
-                                 m_currentDirection == Direction::None)) {
+        if (Held(row.button) &&
+            (m_currentDirection == row.direction || m_currentDirection == Direction::None)) {
             control = &row;
             break;
         }
@@ -228,8 +228,8 @@ void Nomper::Advance(Vec2 dir, float distance) {
 void Nomper::FitIntoCell() {
     Vec2 p0 = MyGrid::Instance ? MyGrid::Instance->InitialPosition() : Vec2{};
     Vec3 p = transform().Position();
-    transform().SetPosition({p0.x + float(RoundToInt(p.x - p0.x)),
-                             p0.y + float(RoundToInt(p.y - p0.y)), 0.f});
+    transform().SetPosition(
+        {p0.x + float(RoundToInt(p.x - p0.x)), p0.y + float(RoundToInt(p.y - p0.y)), 0.f});
 }
 
 Routine Nomper::PlayMoveSound() {

@@ -18,10 +18,14 @@ using namespace engine;
 
 const char* ArrowButton::NameOf(Direction direction) {
     switch (direction) {
-        case Direction::Left: return MyInput::kLeft;
-        case Direction::Right: return MyInput::kRight;
-        case Direction::Up: return MyInput::kUp;
-        case Direction::Down: return MyInput::kDown;
+        case Direction::Left:
+            return MyInput::kLeft;
+        case Direction::Right:
+            return MyInput::kRight;
+        case Direction::Up:
+            return MyInput::kUp;
+        case Direction::Down:
+            return MyInput::kDown;
     }
     return MyInput::kNone;
 }
@@ -118,8 +122,12 @@ AnimatorDef PressDefinition(const SpritePtr& normal, const SpritePtr& pressed) {
     def.states = {{"Normal", {normal->Name()}, 1.f, false, true},
                   {"Pressed", {pressed->Name()}, 1.f, false, true}};
     def.transitions = {
-        {AnimatorTransitionDef::kAnyState, "Pressed", {{AnimatorCondition::Kind::Trigger, "Pressed"}}},
-        {AnimatorTransitionDef::kAnyState, "Normal", {{AnimatorCondition::Kind::Trigger, "Normal"}}},
+        {AnimatorTransitionDef::kAnyState,
+         "Pressed",
+         {{AnimatorCondition::Kind::Trigger, "Pressed"}}},
+        {AnimatorTransitionDef::kAnyState,
+         "Normal",
+         {{AnimatorCondition::Kind::Trigger, "Normal"}}},
     };
     // The buttons are pressed while the game is paused too (presses still put the hero on a
     // cell centre), so the pictures follow on real time.
@@ -133,9 +141,8 @@ void BuildArrowButtons(GameObject& holder, const ConfigReader& config, const Spr
     const Vec2 size = ReadPair(config, "size");
     if (size.x <= 0.f || size.y <= 0.f) config.Fail("size", "expected a size above 0");
     const ConfigReader places = config.Object("buttons");
-    for (ArrowButton::Direction dir :
-         {ArrowButton::Direction::Left, ArrowButton::Direction::Right, ArrowButton::Direction::Up,
-          ArrowButton::Direction::Down}) {
+    for (ArrowButton::Direction dir : {ArrowButton::Direction::Left, ArrowButton::Direction::Right,
+                                       ArrowButton::Direction::Up, ArrowButton::Direction::Down}) {
         const std::string name = ArrowButton::NameOf(dir);
         const ConfigReader place = places.Object(name);
         const Vec2 anchor = ReadPair(place, "anchor");
