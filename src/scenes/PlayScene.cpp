@@ -14,7 +14,8 @@
 #include "game/enemies/GameLayers.h"
 #include "game/enemies/GhostPrefabs.h"
 #include "game/enemies/GhostsManager.h"
-#include "game/hero/Nomper.h"
+#include "game/hero/HeroPrefab.h"
+#include "game/powerups/PowerUpPrefabs.h"
 #include "game/powerups/PowerUpsManager.h"
 #include "ui/ingame/InGameMenu.h"
 
@@ -114,12 +115,14 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
     rt.CreateObject("GhostsManager").AddComponent<GhostsManager>([&](GhostsManager& m) {
         ConfigureGhostsManager(m, ghosts, ctx.atlas);
     });
-    rt.CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>();
+    PowerUpPrefabsConfig powerups = PowerUpPrefabsConfig::Read(file.Object("powerups"), atlas);
+    rt.CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>([&](PowerUpsManager& m) {
+        ConfigurePowerUpsManager(m, powerups);
+    });
     rt.CreateObject("InGameMenu").AddComponent<InGameMenu>();
-    GameObject& hero = rt.CreateObject("Nomper");
-    hero.SetTag("Player");
-    hero.SetLayer(kLayerHero);
-    hero.AddComponent<Nomper>();
+    ConfigReader heroConfig = file.Object("hero");
+    rt.Instantiate([&](GameObject& root) { BuildHero(root, heroConfig, atlas); }, {}, nullptr,
+                   "Nomper");
 
     BuildBoard(rt, file.Object("board"), layout, atlas);
     if (ctx.autoplay) rt.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
