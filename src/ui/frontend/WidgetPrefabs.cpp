@@ -211,7 +211,7 @@ LanguageButton& BuildLanguageButton(GameObject& group, const SpriteAtlas& atlas,
     flag.preserveAspect = true;
     flag.raycastTarget = false;
     flag.rectTransform().Place({0.f, 0.5f}, {14.f, -3.f}, {50.f, 50.f});
-    UIText& label = CreateText(o, "Label", NativeName(language), 26.f);
+    UIText& label = CreateText(o, "Label", NativeName(language), 24.f);
     CaptionStyle(label);
     label.rectTransform().Stretch(70.f, 6.f, 14.f, 12.f);
     // The name is set in its own language's face whatever the interface language is.
@@ -220,10 +220,11 @@ LanguageButton& BuildLanguageButton(GameObject& group, const SpriteAtlas& atlas,
         label.font = manager->m_localizationBoldFonts[i] ? manager->m_localizationBoldFonts[i]
                                                          : manager->m_localizationFonts[i];
     }
-    UIImage& check = CreateImage(o, "Check", atlas.Get("icon_check"));
+    // A ticked badge on the corner of the chosen chip, so the choice does not rest on colour.
+    UIImage& check = CreateImage(o, "Check", atlas.Get("ui_checkbox_on"));
     check.preserveAspect = true;
     check.raycastTarget = false;
-    check.rectTransform().Place({1.f, 0.f}, {10.f, -12.f}, {38.f, 38.f});
+    check.rectTransform().Place({1.f, 0.f}, {10.f, -12.f}, {36.f, 36.f});
     check.SetEnabled(false);
 
     UIButton& button = o.AddComponent<UIButton>([&](UIButton& b) {
@@ -282,14 +283,15 @@ RectTransform& BuildPopup(GameObject& parent, const SpriteAtlas& atlas, const st
     AddModalBlocker(dialog.gameObject());
     UIImage& panel = CreateImage(dialog.gameObject(), "Panel", atlas.Get("ui_popup"), true);
     panel.rectTransform().sizeDelta = size;
-    UIText& text = CreateText(panel.gameObject(), "Title", "", 38.f);
+    UIText& text = CreateText(panel.gameObject(), "Title", "", 36.f);
     CaptionStyle(text);
     RectTransform& band = text.rectTransform();
     band.anchorMin = {0.f, 0.f};
     band.anchorMax = {1.f, 0.f};
     band.pivot = {0.5f, 0.f};
-    band.sizeDelta = {-96.f, 58.f};
-    band.anchoredPosition = {0.f, 4.f};
+    // Centred on the band, clear of its dark lower edge (marks below Vietnamese letters).
+    band.sizeDelta = {-96.f, 56.f};
+    band.anchoredPosition = {0.f, 3.f};
     AddLocalizationText(text, title);
     return panel.rectTransform();
 }
