@@ -37,12 +37,21 @@ spread() { convert "$work/$1.png" -colorspace Gray -format '%[fx:standard_deviat
 
 shot start
 awk -v s="$(spread start)" 'BEGIN{exit !(s > 0.05)}' || fail "the first frame is nearly uniform"
+# The board's free ground (its teal tiles) fills a good part of the first frame.
+teal=$(convert "$work/start.png" -fuzz 12% -fill white -opaque 'srgb(42,100,115)' \
+  -fill black +opaque white -format '%[fx:mean]' info:)
+awk -v t="$teal" 'BEGIN{exit !(t > 0.2)}' || fail "the board's colours are missing (teal share $teal)"
 
-# Real key presses reach the game: the picture changes while the hero runs.
-for k in Right Right Down Down Left; do
-  xdotool search --name Mousetrail windowfocus --sync key --delay 120 "$k" >/dev/null 2>&1 || true
-  sleep 0.3
-done
+# Real key presses reach the game: held down, the arrow keys take the mouse off its ground,
+# and the picture changes as it runs and draws its trail.
+press() { # key seconds
+  xdotool search --name Mousetrail windowfocus --sync keydown "$1" >/dev/null 2>&1 || true
+  sleep "$2"
+  xdotool search --name Mousetrail windowfocus --sync keyup "$1" >/dev/null 2>&1 || true
+}
+press Down 0.5
+sleep 0.4
+press Right 0.3
 sleep 1
 shot moved
 diff=$(compare -metric AE -fuzz 5% "$work/start.png" "$work/moved.png" null: 2>&1 || true)
