@@ -20,15 +20,15 @@ class SpriteRenderer;
 class PowerUpLook : public engine::Component {
 public:
     struct Settings {
-        float appearTime = 0.35f;            // seconds to grow to full size
-        float bobHeight = 0.08f;             // cells above and below the rest position
-        float bobPeriod = 1.6f;              // seconds per bob
-        float haloPulse = 0.12f;             // share of its size the glow grows and shrinks by
-        float haloPeriod = 1.2f;             // seconds per pulse
+        float appearTime = 0.35f;             // seconds to grow to full size
+        float bobHeight = 0.08f;              // cells above and below the rest position
+        float bobPeriod = 1.6f;               // seconds per bob
+        float haloPulse = 0.12f;              // share of its size the glow grows and shrinks by
+        float haloPeriod = 1.2f;              // seconds per pulse
         engine::Vec2 haloAlpha{0.55f, 0.9f};  // opacity of the glow, low and high
-        float popTime = 0.3f;                // seconds the burst of an eaten power-up lasts
-        float popScale = 1.8f;               // size the burst grows to
-        float vanishTime = 0.25f;            // seconds a power-up removed by a cat takes to go
+        float popTime = 0.3f;                 // seconds the burst of an eaten power-up lasts
+        float popScale = 1.8f;                // size the burst grows to
+        float vanishTime = 0.25f;             // seconds a power-up removed by a cat takes to go
     };
 
     // --- Set by the template ------------------------------------------------------------------

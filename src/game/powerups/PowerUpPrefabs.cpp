@@ -21,8 +21,8 @@ using Kind = PowerUpPrefabsConfig::Kind;
 namespace {
 
 const std::string kPowerUpTag = "PowerUp";
-constexpr std::array<Kind, 4> kKinds = {Kind::SpeedBooster, Kind::GhostSlower,
-                                        Kind::GhostStopper, Kind::GhostEater};
+constexpr std::array<Kind, 4> kKinds = {Kind::SpeedBooster, Kind::GhostSlower, Kind::GhostStopper,
+                                        Kind::GhostEater};
 
 // [min, max] with lowest <= min <= max <= highest.
 Vec2 ReadRange(const ConfigReader& c, const std::string& field, float lowest, float highest) {
@@ -31,8 +31,8 @@ Vec2 ReadRange(const ConfigReader& c, const std::string& field, float lowest, fl
         c.Fail(field, "expected [min, max]");
     const Vec2 r{v[0].get<float>(), v[1].get<float>()};
     if (!(r.x >= lowest && r.y <= highest))
-        c.Fail(field, "expected values from " + std::to_string(lowest) + " to " +
-                          std::to_string(highest));
+        c.Fail(field,
+               "expected values from " + std::to_string(lowest) + " to " + std::to_string(highest));
     if (!(r.x <= r.y)) c.Fail(field, "the minimum is above the maximum");
     return r;
 }
@@ -127,10 +127,14 @@ BasePowerUp& AddBehaviour(GameObject& root, const PowerUpPrefabsConfig::Template
 
 const char* PowerUpKindName(Kind kind) {
     switch (kind) {
-        case Kind::SpeedBooster: return "SpeedBooster_PU";
-        case Kind::GhostSlower: return "GhostSlower_PU";
-        case Kind::GhostStopper: return "GhostStopper_PU";
-        case Kind::GhostEater: return "GhostEater_PU";
+        case Kind::SpeedBooster:
+            return "SpeedBooster_PU";
+        case Kind::GhostSlower:
+            return "GhostSlower_PU";
+        case Kind::GhostStopper:
+            return "GhostStopper_PU";
+        case Kind::GhostEater:
+            return "GhostEater_PU";
     }
     return "?";
 }

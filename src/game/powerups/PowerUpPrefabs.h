@@ -58,7 +58,8 @@ struct PowerUpPrefabsConfig {
     // Reads the "powerups" object; sprite names are checked against `atlas`, whose sprites
     // are shared (the atlas need not outlive the result). Throws ConfigError naming the file
     // and the field.
-    static PowerUpPrefabsConfig Read(const ConfigReader& powerups, const engine::SpriteAtlas& atlas);
+    static PowerUpPrefabsConfig Read(const ConfigReader& powerups,
+                                     const engine::SpriteAtlas& atlas);
 };
 
 // The component name of a kind as configuration spells it: "SpeedBooster_PU"...
