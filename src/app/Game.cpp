@@ -60,23 +60,15 @@ int MainLoop(Runtime& runtime, const CommandLine& cmd) {
 
 int RunGame(const CommandLine& cmd) {
     SceneContext ctx;
-    ctx.assetDir = AssetDirectory();
-    ctx.useTestConfig = cmd.testConfig;
-    ctx.autoplay = cmd.autoplay;
     try {
-        ctx.configs = GameConfigs::Load(ctx.assetDir + "/config");
-        LoadSceneFiles(ctx);
+        ctx = LoadSceneContext(AssetDirectory());
     } catch (const ConfigError& e) {
         // Nothing stored has been opened yet, so nothing can be touched.
         std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
         return 2;
     }
-    ctx.atlas = SpriteAtlas::Load(ctx.assetDir + "/art");
-    if (!ctx.atlas) {
-        std::fprintf(stderr, "mousetrail: configuration error: %s/art/atlas.json cannot be read\n",
-                     ctx.assetDir.c_str());
-        return 2;
-    }
+    ctx.useTestConfig = cmd.testConfig;
+    ctx.autoplay = cmd.autoplay;
 
     std::string storePath =
         cmd.dataDir.empty() ? Prefs::DefaultPath() : Prefs::PathInDirectory(cmd.dataDir);

@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/platform/AdsService.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/log/Log.h"
@@ -56,6 +57,16 @@ void LoadSceneFiles(SceneContext& ctx) {
     ctx.playScene = ConfigReader::FromFile(ctx.assetDir + "/config/scene_play.json");
     ctx.audio = ConfigReader::FromFile(ctx.assetDir + "/config/audio.json");
     ctx.ads = MyAdmob::Config::Load(ctx.assetDir + "/config/ads.json");
+}
+
+SceneContext LoadSceneContext(const std::string& assetDir) {
+    SceneContext ctx;
+    ctx.assetDir = assetDir;
+    ctx.configs = GameConfigs::Load(assetDir + "/config");
+    ctx.atlas = SpriteAtlas::Load(assetDir + "/art");
+    if (!ctx.atlas) throw ConfigError(assetDir + "/art/atlas.json: cannot be read");
+    LoadSceneFiles(ctx);
+    return ctx;
 }
 
 void CreatePersistentObjects(Runtime& rt, const SceneContext& ctx) {

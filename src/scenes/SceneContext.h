@@ -29,6 +29,9 @@ struct SceneContext {
 
 // Reads the scene files of `context.assetDir`; throws ConfigError naming the file.
 void LoadSceneFiles(SceneContext& context);
+// Everything the scenes are built from, read from `assetDir`: the configuration records, the
+// sprite atlas and the scene files. Throws ConfigError naming the file and the field.
+SceneContext LoadSceneContext(const std::string& assetDir);
 
 // Registers the game's scenes (loading, main menu, play) with the runtime. The context must
 // outlive the runtime's scene loads.
