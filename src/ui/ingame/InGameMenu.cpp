@@ -3,23 +3,98 @@
 #include "audio/MyAudioManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AdsService.h"
+#include "engine/ui/UIText.h"
 #include "game/hero/Nomper.h"
 #include "game/state/GameController.h"
 #include "game/state/GameStorage.h"
+#include "game/state/SceneIdDefine.h"
+#include "services/MyAdmob.h"
+#include "ui/ingame/ConfirmDialog.h"
+#include "ui/ingame/PauseDialog.h"
 
 using namespace engine;
 
 Ref<InGameMenu> InGameMenu::Instance;
 
+// --- Lifecycle ------------------------------------------------------------------------------
+
 void InGameMenu::Awake() {
     Instance = this;
 }
+
+void InGameMenu::Start() {
+    if (GameController* gc = GameController::Instance.Get()) {
+        GameplayStats& stats = gc->_GameplayStats();
+        m_livesSubscription = stats.OnLeftLivesChangedEvt.Add([this](int v) { SetLivesText(v); });
+        m_livesSubscribed = true;
+        SetLivesText(stats.LeftLives());
+    }
+    if (MyAdmob* ads = MyAdmob::Instance.Get()) ads->HideBannerAds();
+    if (MyAudioManager* audio = MyAudioManager::Instance.Get()) {
+        audio->PlayMusic(AudioKey::NONE);  // play is silent but for its effects
+        audio->PlaySound(AudioKey::SOUND_END_LEVEL);
+    }
+    SetOnControlModeChangedListener(
+        [this](ControlMode mode) { OnControlModeChangedListener(mode); });
+}
+
+void InGameMenu::Update() {
+    if (GameController* gc = GameController::Instance.Get()) {
+        GameplayStats& stats = gc->_GameplayStats();
+        stats.SetPlayedTimeInSecs(stats.PlayedTimeInSecs() + Time().DeltaTime());
+    }
+
+    // The back key, handled in one place so that one press does one thing: it closes the
+    // message box if one is up, else leaves the pause dialog, else pauses a running game.
+    const Input* input = runtime().FindModule<Input>();
+    if (!input || !input->BackPressed()) return;
+    // A press that closed a full-screen advertisement belongs to it.
+    if (const AdsService* ads = runtime().FindModule<AdsService>();
+        ads && ads->IsShowingFullScreen())
+        return;
+    if (ConfirmDialog* confirm = ConfirmDialog::Instance.Get(); confirm && confirm->IsShowing()) {
+        confirm->OnBackPressed();
+        return;
+    }
+    for (const DialogDicItem& item : m_dialogDictionary) {
+        const GameObject* dialog = item.obj.Get();
+        if (!dialog || !dialog->ActiveSelf()) continue;
+        if (item.id == DialogID::Pause)
+            if (PauseDialog* pause = dialog->GetComponent<PauseDialog>()) pause->OnBackPressed();
+        return;  // the other dialogs are left through their own buttons
+    }
+    OnBtnClicked_Pause();
+}
+
+void InGameMenu::OnDestroy() {
+    if (!m_livesSubscribed) return;
+    if (GameController* gc = GameController::Instance.Get())
+        gc->_GameplayStats().OnLeftLivesChangedEvt.Remove(m_livesSubscription);
+    m_livesSubscribed = false;
+}
+
+// --- Dialogs --------------------------------------------------------------------------------
 
 void InGameMenu::SetDialogVisible(DialogID dialogId, bool isVisible, bool setTimeScale) {
     for (const DialogDicItem& item : m_dialogDictionary)
         if (GameObject* dialog = item.obj.Get())
             dialog->SetActive(isVisible && item.id == dialogId);
     if (setTimeScale) runtime().Clock().SetTimeScale(isVisible ? 0.f : 1.f);
+}
+
+bool InGameMenu::IsDialogVisible(DialogID dialogId) const {
+    for (const DialogDicItem& item : m_dialogDictionary)
+        if (item.id == dialogId)
+            if (const GameObject* dialog = item.obj.Get()) return dialog->ActiveSelf();
+    return false;
+}
+
+// --- Level ----------------------------------------------------------------------------------
+
+void InGameMenu::StartLevel() {
+    SetDialogVisible(DialogID::Start, true, false);
 }
 
 void InGameMenu::CompleteLevel() {
@@ -41,19 +116,77 @@ void InGameMenu::CompleteLevel() {
     SetDialogVisible(final ? DialogID::Victory : DialogID::CompleteLevel, true, true);
 }
 
+// --- HUD texts ------------------------------------------------------------------------------
+
+void InGameMenu::ShowText(const Ref<UIText>& widget, const std::string& text) {
+    if (UIText* t = widget.Get()) t->text = text;
+}
+
 void InGameMenu::SetProgressText(int percentage) {
     const GameController* gc = GameController::Instance.Get();
     const GameplayConfig* config = gc ? gc->_GameplayConfig() : nullptr;
     const int target = config ? config->percentageToWin : 0;
-    m_progressText = std::to_string(percentage) + "/" + std::to_string(target) + "%";
+    m_progress = std::to_string(percentage) + "/" + std::to_string(target) + "%";
+    ShowText(m_progressText, m_progress);
+}
+
+void InGameMenu::SetLevelText(int level) {
+    const GameController* gc = GameController::Instance.Get();
+    const GameplayConfig* config = gc ? gc->_GameplayConfig() : nullptr;
+    const size_t levels = config ? config->levels.size() : 0;
+    m_level = std::to_string(level) + "/" + std::to_string(levels);
+    ShowText(m_levelText, m_level);
+}
+
+void InGameMenu::SetLivesText(int lives) {
+    m_lives = std::to_string(lives);
+    ShowText(m_livesText, m_lives);
 }
 
 Routine InGameMenu::NotifyExtraLife() {
     if (MyAudioManager* audio = MyAudioManager::Instance.Get())
         audio->PlaySound(AudioKey::SOUND_GAIN_EXTRA_LIFE);
-    // The sequence may run on another component: it must not outlive this one's fields.
+    // The sequence runs on the caller's component: it must not reach into this one's fields
+    // after it has gone.
     Ref<GameObject> notice = m_notiExtraLife;
+    const float duration = m_notiExtraLifeDur;
     if (GameObject* o = notice.Get()) o->SetActive(true);
-    co_await WaitForSecondsRealtime{m_notiExtraLifeDur};
+    co_await WaitForSecondsRealtime{duration};
     if (GameObject* o = notice.Get()) o->SetActive(false);
+}
+
+// --- Control mode ---------------------------------------------------------------------------
+
+void InGameMenu::ChangeControlMode(ControlMode mode) {
+    GameStorage::SetControlMode(int(mode));
+    OnControlModeChanged.Invoke(ControlMode(GameStorage::GetControlMode()));
+}
+
+void InGameMenu::SetOnControlModeChangedListener(std::function<void(ControlMode)> listener) {
+    if (!listener) return;
+    OnControlModeChanged.Add(listener);
+    listener(ControlMode(GameStorage::GetControlMode()));
+}
+
+void InGameMenu::OnControlModeChangedListener(ControlMode mode) {
+    if (GameObject* buttons = m_buttonsControl.Get())
+        buttons->SetActive(mode == ControlMode::Buttons);
+    if (GameObject* joystick = m_joystickControl.Get())
+        joystick->SetActive(mode == ControlMode::Joystick);
+}
+
+// --- Buttons --------------------------------------------------------------------------------
+
+void InGameMenu::OnBtnClicked_Pause() {
+    SetDialogVisible(DialogID::Pause, true, true);
+}
+
+void InGameMenu::OnBtnClicked_ViewResult() {
+    SetDialogVisible(DialogID::Result, true, true);
+}
+
+void InGameMenu::OnBtnClicked_MainMenu() {
+    if (MyAdmob* ads = MyAdmob::Instance.Get()) ads->ShowInterstitialAds();
+    runtime().Clock().SetTimeScale(1.f);
+    runtime().LoadScene(SceneIdDefine::MAIN_MENU_SCENE_ID);
 }

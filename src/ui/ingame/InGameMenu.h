@@ -1,19 +1,26 @@
-// The play scene's interface controller: switches the dialogs (at most one open), pauses and
-// resumes the game through the time scale, and decides what follows a completed level.
-// Members so far: the dialog switch, level completion, the progress text and the extra-life
-// notice.
+// The play scene's interface controller: the three HUD texts (capture progress, lives, level),
+// the dialog switch (at most one dialog open), pausing and resuming the game through the time
+// scale when a dialog opens or closes, the arrow buttons or the joystick by the stored control
+// mode, the extra-life notice, the run's play time, and what follows a completed level.
+// Other play-scene components reach it through Instance.
+//
+// Sections: set by the scene · lifecycle · dialogs · level · HUD texts · control mode ·
+// buttons.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
 class GameObject;
-}
+class UIText;
+}  // namespace engine
 
 class InGameMenu : public engine::Component {
 public:
@@ -36,30 +43,92 @@ public:
     static engine::Ref<InGameMenu> Instance;
 
     // --- Set by the scene -------------------------------------------------------------------
+    // The HUD texts; each is optional (the texts are kept and answered below either way).
+    engine::Ref<engine::UIText> m_progressText;
+    engine::Ref<engine::UIText> m_livesText;
+    engine::Ref<engine::UIText> m_levelText;
     // The dialogs this controller switches; each identifier occurs once.
     std::vector<DialogDicItem> m_dialogDictionary;
+    // Holders of the four arrow buttons and of the joystick; exactly the one of the stored
+    // control mode is active.
+    engine::Ref<engine::GameObject> m_buttonsControl;
+    engine::Ref<engine::GameObject> m_joystickControl;
     // The extra-life notice and how long it stays, in seconds of real time.
     engine::Ref<engine::GameObject> m_notiExtraLife;
     float m_notiExtraLifeDur = 0.f;
 
+    // Listeners of control-mode changes, called with the stored mode in the order added.
+    // Listeners are never removed: they live as long as the play scene.
+    engine::Event<ControlMode> OnControlModeChanged;
+
+    // --- Lifecycle --------------------------------------------------------------------------
     // Publishes Instance.
     void Awake() override;
+    // Follows the lives, hides the banner, silences the music with the level-start sound and
+    // shows the controls of the stored mode.
+    void Start() override;
+    // Counts the play time (scaled, so it stands still under a pausing dialog); the back key
+    // pauses the game and resumes it from the pause dialog.
+    void Update() override;
+    // Stops following the lives.
+    void OnDestroy() override;
 
+    // --- Dialogs ----------------------------------------------------------------------------
     // Shows dialog `dialogId` and closes every other one (`isVisible` false closes them all).
-    // With `setTimeScale` the game pauses while a dialog is shown and resumes when hidden;
-    // otherwise the time scale is left as it is.
+    // With `setTimeScale` the game pauses while a dialog is shown (time scale 0) and resumes
+    // when hidden (1); otherwise the time scale is left as it is. An identifier with no entry
+    // shows nothing; the time-scale rule still applies.
     void SetDialogVisible(DialogID dialogId, bool isVisible, bool setTimeScale);
+    // Whether the dialog of `dialogId` is open.
+    bool IsDialogVisible(DialogID dialogId) const;
+
+    // --- Level ------------------------------------------------------------------------------
+    // Opens the start dialog without pausing.
+    void StartLevel();
     // Counts the level, gives the pass-level lives unless it was the last one, saves the run,
     // and opens the level-complete dialog, or after the last level forgets the saved run,
     // unlocks Heroic and opens the victory dialog. The game pauses.
     void CompleteLevel();
-    // Shows the progress as "{percentage}/{percentageToWin}%".
+
+    // --- HUD texts --------------------------------------------------------------------------
+    // "{percentage}/{percentageToWin}%": 37 of 75 reads "37/75%".
     void SetProgressText(int percentage);
-    const std::string& ProgressText() const { return m_progressText; }
+    // "{level}/{number of levels}": "3/12".
+    void SetLevelText(int level);
+    // The lives in decimal; follows the run statistics' lives-changed event.
+    void SetLivesText(int lives);
+    const std::string& ProgressText() const { return m_progress; }
+    const std::string& LevelText() const { return m_level; }
+    const std::string& LivesText() const { return m_lives; }
     // The extra-life notice, a timed sequence for the caller to run: the sound, the notice
     // shown for m_notiExtraLifeDur seconds of real time (also while paused), then hidden.
+    // Overlapping notices are not merged: the first to end hides it.
     engine::Routine NotifyExtraLife();
 
+    // --- Control mode -----------------------------------------------------------------------
+    // Stores the mode, then tells every listener the mode read back from storage.
+    void ChangeControlMode(ControlMode mode);
+    // Adds a listener and calls it alone at once with the stored mode, so it starts in step.
+    void SetOnControlModeChangedListener(std::function<void(ControlMode)> listener);
+    // Shows the arrow-button holder exactly in Buttons mode and the joystick holder exactly in
+    // Joystick mode (a stored value that is neither hides both).
+    void OnControlModeChangedListener(ControlMode mode);
+
+    // --- Buttons ----------------------------------------------------------------------------
+    // The HUD's pause button: the pause dialog, game paused.
+    void OnBtnClicked_Pause();
+    // An end-of-run dialog's view-result button: the result dialog, game paused.
+    void OnBtnClicked_ViewResult();
+    // A dialog's main-menu button: an interstitial if one has loaded (not waited for), time
+    // scale back to 1, then the main menu.
+    void OnBtnClicked_MainMenu();
+
 private:
-    std::string m_progressText;
+    void ShowText(const engine::Ref<engine::UIText>& widget, const std::string& text);
+
+    std::string m_progress;
+    std::string m_level;
+    std::string m_lives;
+    engine::SubscriptionId m_livesSubscription = 0;
+    bool m_livesSubscribed = false;
 };

@@ -1,0 +1,64 @@
+// The shared message box of the play scene and the main menu: a message with an optional
+// title, and either an OK button or Yes and No buttons, each with an optional handler. It
+// never touches the game's time scale. Its object stays active; only m_content is shown and
+// hidden. Reach it through Instance; each scene's box takes over when that scene loads.
+//
+//   ConfirmDialog::Instance->Show(TextID::TEXT_EXIT_WARNING, ConfirmDialog::kNoTitle)
+//       .SetYesNoEvent([&] { quit(); }, nullptr);
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "localization/LocalizationData.h"
+
+namespace engine {
+class GameObject;
+}
+class LocalizationText;
+
+class ConfirmDialog : public engine::Component {
+public:
+    using TextID = LocalizationData::TextID;
+    using Handler = std::function<void()>;
+    // The title of a box without one.
+    static constexpr TextID kNoTitle = LocalizationData::kNoText;
+
+    static engine::Ref<ConfirmDialog> Instance;
+
+    // --- Set by the scene -------------------------------------------------------------------
+    engine::Ref<engine::GameObject> m_content;  // the visible box, with its dimmer
+    engine::Ref<LocalizationText> m_titleText;  // its object is hidden for a box without title
+    engine::Ref<LocalizationText> m_messageText;
+    engine::Ref<engine::GameObject> m_okButton;
+    engine::Ref<engine::GameObject> m_yesNoButton;  // holds the Yes and No buttons
+
+    // Publishes Instance unless a live box already holds it.
+    void Awake() override;
+
+    // Shows the box with `message` and `title` (a negative title, kNoTitle, hides the title).
+    // Choose the buttons next with SetYesNoEvent or SetOkEvent.
+    ConfirmDialog& Show(TextID message, TextID title);
+    // Yes and No buttons with their handlers (either may be empty); forgets the OK handler.
+    ConfirmDialog& SetYesNoEvent(Handler yesHandler, Handler noHandler);
+    // The OK button with its handler (may be empty); forgets the Yes and No handlers.
+    ConfirmDialog& SetOkEvent(Handler okHandler);
+
+    // Each calls its handler, if one is stored, then hides the box. Handlers stay stored
+    // until the next setter.
+    void OnBtnClicked_Yes();
+    void OnBtnClicked_No();
+    void OnBtnClicked_Ok();
+
+    bool IsShowing() const;
+    // The back key: No when Yes and No are shown, else OK.
+    void OnBackPressed();
+
+private:
+    void Hide();
+
+    Handler m_yesHandler;
+    Handler m_noHandler;
+    Handler m_okHandler;
+};
