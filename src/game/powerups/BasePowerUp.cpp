@@ -17,7 +17,8 @@ const std::string kGhostTag = "Ghost";
 }  // namespace
 
 void BasePowerUp::OnTriggerEnter2D(Collider2D& other) {
-    if (m_taken) return;
+    // Taken already, or being removed with the rest of its level.
+    if (m_taken || gameObject().IsDestroyRequested()) return;
     const GameObject& toucher = other.gameObject();
     const bool byHero = toucher.CompareTag(kPlayerTag);
     if (!byHero && !toucher.CompareTag(kGhostTag)) return;

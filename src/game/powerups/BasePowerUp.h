@@ -25,7 +25,8 @@ public:
 
     // A touch by the hero ("Player") eats the power-up, one by a cat ("Ghost") removes it.
     // Only the first touch counts: a hero and a cat reaching it in the same physics step
-    // (or two colliders of one of them) cannot use it twice.
+    // (or two colliders of one of them) cannot use it twice, and one removed by a level start
+    // cannot be eaten in the frame it has left.
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     // The kind's effect, applied when the hero eats the power-up.
     virtual void OnUse() = 0;

@@ -2,6 +2,7 @@
 // and the level's completion at the target.
 #include <algorithm>
 
+#include "engine/physics/BoxCollider2D.h"
 #include "game/powerups/PowerUpScene.h"
 #include "game/powerups/PowerUpsManager.h"
 
@@ -21,9 +22,11 @@ protected:
 
 TEST_F(PowerUpsManagerTest, ThresholdsLieBelowTheTargetAndALevelStartReplacesThemAndThePowerUps) {
     Build({.percentageToWin = 75});
-    Place(Kind::GhostEater, Center(4, 4));
+    BasePowerUp& left = Place(Kind::GhostEater, Center(4, 4));
 
     const std::vector<int> three = Draw(3);
+    left.OnTriggerEnter2D(*hero->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(Collected(), 0) << "a power-up of the level that ended cannot be eaten";
     ASSERT_EQ(three.size(), 3u);
     for (int t : three) {
         EXPECT_GE(t, 0);
