@@ -5,14 +5,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
-std::vector<int> DontDestroyObject::m_instantiatedID;
+namespace {
+// Holds the kept identifiers for the life of a runtime.
+struct KeptObjects : engine::RuntimeModule {
+    explicit KeptObjects(engine::Runtime&) {}
+    std::vector<int> ids;
+};
+}  // namespace
+
+std::vector<int>& DontDestroyObject::m_instantiatedID(engine::Runtime& runtime) {
+    return runtime.Module<KeptObjects>().ids;
+}
 
 void DontDestroyObject::Awake() {
-    if (std::find(m_instantiatedID.begin(), m_instantiatedID.end(), m_instanceID) !=
-        m_instantiatedID.end()) {
+    std::vector<int>& kept = m_instantiatedID(runtime());
+    if (std::find(kept.begin(), kept.end(), m_instanceID) != kept.end()) {
         runtime().Destroy(gameObject());
         return;
     }
-    m_instantiatedID.push_back(m_instanceID);
+    kept.push_back(m_instanceID);
     runtime().DontDestroyOnLoad(gameObject());
 }

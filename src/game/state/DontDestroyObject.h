@@ -12,11 +12,12 @@ public:
     int m_instanceID = 0;
 
     void Awake() override;
-
-    // Forgets every kept identifier (tests start each case from a fresh process state).
-    static void ResetForTests() { m_instantiatedID.clear(); }
+    // Each runtime keeps its own list, so a fresh runtime starts clean; nothing to reset.
+    static void ResetForTests() {}
 
 private:
-    // Identifiers already kept alive in this process; the list only grows.
-    static std::vector<int> m_instantiatedID;
+    // The identifiers already kept alive by this runtime (the game's process has one); the
+    // list only grows. Tests and benchmarks build many runtimes in one process, each with a
+    // list of its own.
+    static std::vector<int>& m_instantiatedID(engine::Runtime& runtime);
 };

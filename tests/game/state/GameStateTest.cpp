@@ -35,7 +35,6 @@ protected:
     void SetUp() override {
         prefs = Prefs::OpenInMemory();
         GameStorage::UseStore(prefs.get());
-        DontDestroyObject::ResetForTests();
     }
     void TearDown() override { GameStorage::UseStore(nullptr); }
 

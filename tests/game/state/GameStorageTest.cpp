@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         m_prefs = Prefs::OpenInMemory();
         GameStorage::UseStore(m_prefs.get());
-        DontDestroyObject::ResetForTests();
     }
     void TearDown() override { GameStorage::UseStore(nullptr); }
 

@@ -1,0 +1,84 @@
+// One frame of the play scene on the game's board, with every cat kind released: bouncers,
+// contourers and destroyers of the run's last level, and in-wall cats spawned inside a large
+// captured block. "simulation" runs the frame with nothing drawn; "rendered" draws it too,
+// headless with the software renderer (a phone's GPU does far better).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "game/board/MyGrid.h"
+#include "game/enemies/BaseGhost.h"
+#include "game/enemies/GhostsManager.h"
+#include "game/state/GameStorage.h"
+#include "game/state/SceneIdDefine.h"
+#include "scenes/SceneContext.h"
+
+using namespace engine;
+
+namespace {
+
+class PlayFrame {
+public:
+    explicit PlayFrame(bool draw) : m_ctx(LoadSceneContext(MT_ASSET_DIR)) {
+        Log::SetQuiet(std::getenv("MT_BENCH_VERBOSE") == nullptr);
+        GameStorage::UseStore(m_prefs.get());
+        // A saved run on its last level: every field cat kind is placed.
+        int last = int(m_ctx.configs.gameplay->levels.size()) - 1;
+        m_prefs->SetInt("KEY_COMPLETED_LEVELS", last);
+        m_prefs->SetInt("KEY_LEFT_LIVES", 3);
+        m_rt = std::make_unique<Runtime>(7);
+        RenderOptions o;
+        o.headless = draw;
+        o.noRender = !draw;
+        m_rt->Module<Renderer>().Open(o);
+        m_rt->Module<Input>();
+        m_rt->Module<Audio>().SetOutput(Audio::Output::Dummy);
+        RegisterScenes(*m_rt, m_ctx);
+        m_rt->LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
+        m_rt->RunFrames(2, 1.f / 60.f);
+        // Captured blocks big enough for in-wall cats, then release everyone.
+        MyGrid& grid = *MyGrid::Instance;
+        for (int h = 1; h < 9; ++h)
+            for (int w = 1; w < 9; ++w) grid.SetCapturedCell(w, h);
+        for (int h = 14; h < 23; ++h)
+            for (int w = 30; w < 39; ++w) grid.SetCapturedCell(w, h);
+        grid.CreateColliders(true);
+        GhostsManager::Instance->Kickoff();
+        m_rt->RunFrames(60 * 12, 1.f / 60.f);  // spawn delays and kick-offs pass
+    }
+    ~PlayFrame() {
+        m_rt.reset();
+        GameStorage::UseStore(nullptr);
+    }
+    void Frame() { m_rt->Frame(1.f / 60.f); }
+    int Cats() const {
+        return int(GhostsManager::Instance->gameObject().GetComponentsInChildren<BaseGhost>().size());
+    }
+
+private:
+    std::unique_ptr<Prefs> m_prefs = Prefs::OpenInMemory();
+    SceneContext m_ctx;
+    std::unique_ptr<Runtime> m_rt;
+};
+
+void Run(benchmark::State& state, bool draw) {
+    PlayFrame scene(draw);
+    for (auto _ : state) scene.Frame();
+    state.counters["cats"] = scene.Cats();
+}
+
+void BM_PlayFrame_Simulation(benchmark::State& state) { Run(state, false); }
+void BM_PlayFrame_Rendered(benchmark::State& state) { Run(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_PlayFrame_Simulation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame_Rendered)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
