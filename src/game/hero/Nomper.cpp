@@ -204,22 +204,26 @@ void Nomper::Advance(Vec2 dir, float distance) {
         Vec3 p = start3;
         (horizontal ? p.x : p.y) = origin + along;
         transform().SetPosition(p);
+        return p;
     };
     const float start = Clamp((horizontal ? start3.x : start3.y) - origin, lo, hi);
     const float end = Clamp(start + sign * distance, lo, hi);
 
     // Every centre passed is reached exactly and reported as if a frame ended there. A capture
-    // on the way with auto-run set stops the hero on the captured cell for this frame.
+    // on the way with auto-run set stops the hero on the captured cell for this frame, and so
+    // does anything the report set off that moved the hero.
+    auto reached = [&](float c) {
+        const Vec3 placed = place(c);
+        const bool captured = ReportPosition();
+        const bool moved = (transform().Position().XY() - placed.XY()).Length() > 1e-4f;
+        return (captured && m_isAutoRunConfig) || moved;
+    };
     if (sign > 0.f) {
-        for (float c = std::floor(start) + 1.f; c <= end; c += 1.f) {
-            place(c);
-            if (ReportPosition() && m_isAutoRunConfig) return;
-        }
+        for (float c = std::floor(start) + 1.f; c <= end; c += 1.f)
+            if (reached(c)) return;
     } else {
-        for (float c = std::ceil(start) - 1.f; c >= end; c -= 1.f) {
-            place(c);
-            if (ReportPosition() && m_isAutoRunConfig) return;
-        }
+        for (float c = std::ceil(start) - 1.f; c >= end; c -= 1.f)
+            if (reached(c)) return;
     }
     place(end);
     grid->ClampPosition(transform());

@@ -84,8 +84,9 @@ private:
 
 // Builds the four arrow buttons as children of `holder` (the HUD's holder of the buttons, an
 // interface object under the canvas) from the "arrowButtons" section of the play scene's
-// configuration: their size and, per direction name, the anchor and position of each, and the
-// normal and pressed pictures from the atlas set "arrow_buttons". Throws ConfigError naming
-// the file and field of a bad value.
+// configuration: size ([w, h] canvas units), spriteSet (the atlas set that lists the normal and
+// pressed pictures per direction name) and buttons ({Left, Right, Up, Down}, each with anchor
+// [x, y] in fractions of the holder, also the button's pivot, and position [x, y] from it).
+// Throws ConfigError naming the file and field of a bad value.
 void BuildArrowButtons(engine::GameObject& holder, const ConfigReader& config,
                        const engine::SpriteAtlas& atlas);
