@@ -204,5 +204,23 @@ TEST_F(EventsTest, DragReportsItsMovementInPixelsAndTakesThePressOver) {
     EXPECT_EQ(b.CurrentState(), UISelectable::State::Normal);
 }
 
+TEST_F(EventsTest, ADraggedWidgetMovesByThePixelsDividedByItsOverallScale) {
+    // A panel shown at twice its size (a popup's overall scale) holds the dragged widget.
+    RectTransform& panel = Box("Panel", {640, 360}, {400, 300});
+    panel.localScale = {2.f, 2.f};
+    RectTransform& handle = Box(panel.gameObject(), "Handle", {200, 150}, {60, 60});
+    handle.gameObject().AddComponent<UIImage>();
+    auto& trigger = handle.gameObject().AddComponent<UIEventTrigger>();
+    trigger.onDrag.Add([&](PointerEventData& e) {
+        handle.anchoredPosition += handle.ScreenDeltaToParent(e.delta);
+    });
+    h.Run(1);
+    Vec2 start = handle.anchoredPosition;
+    Vec2 centre = {640, 360};  // the handle sits at the panel's centre on screen
+    Tap(centre, centre + Vec2{100, -60});
+    EXPECT_NEAR(handle.anchoredPosition.x - start.x, 50.f, 0.01f);
+    EXPECT_NEAR(handle.anchoredPosition.y - start.y, -30.f, 0.01f);
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -77,12 +77,12 @@ protected:
     }
 };
 
-TEST_F(ListViewTest, AThousandItemsKeepOnlyTheRowsInViewAndReuseThem) {
-    Fill(1000);
-    list.ResetItems(1000);
-    EXPECT_EQ(list.ItemCount(), 1000);
+TEST_F(ListViewTest, TenThousandItemsKeepOnlyTheRowsInViewAndReuseThem) {
+    Fill(10000);
+    list.ResetItems(10000);
+    EXPECT_EQ(list.ItemCount(), 10000);
     EXPECT_EQ(list.VisibleHolders().size(), 5u);
-    EXPECT_FLOAT_EQ(list.ContentSize(), 80000.f);
+    EXPECT_FLOAT_EQ(list.ContentSize(), 800000.f);
     ExpectRowsInPlace();
 
     // Scrolling through the whole list in uneven steps never needs more than the rows that
@@ -94,7 +94,7 @@ TEST_F(ListViewTest, AThousandItemsKeepOnlyTheRowsInViewAndReuseThem) {
     list.SetScrollPosition(list.MaxScroll());
     EXPECT_EQ(rowsBuilt, list.HolderCount());
     EXPECT_LE(rowsBuilt, 6);
-    EXPECT_EQ(list.VisibleHolders().back()->ItemIndex(), 999);
+    EXPECT_EQ(list.VisibleHolders().back()->ItemIndex(), 9999);
     ExpectRowsInPlace();
     // Rows kept for reuse are hidden, and none of them counts as visible.
     int active = 0;
