@@ -19,6 +19,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "game/enemies/GhostsManager.h"
@@ -100,7 +101,14 @@ protected:
             });
             gc->_GameplayStats().SetLeftLives(run.initialLives);
         }
-        if (!MyAdmob::Instance) MyAdmob::Create(rt, ads, nullptr);
+        if (!MyAdmob::Instance) {
+            MyAdmob::Create(rt, ads, nullptr);
+            // As in the game: a press that a full-screen advertisement takes reaches nothing
+            // below it.
+            AdsService& service = rt.Module<AdsService>();
+            rt.Module<EventSystem>().SetPointerBlocker(
+                [&service](Vec2) { return service.IsShowingFullScreen(); });
+        }
         LanguageManager::Create(rt, MT_ASSET_DIR);
         GameObject& heroObj = rt.CreateObject("Nomper");
         heroObj.SetTag("Player");
