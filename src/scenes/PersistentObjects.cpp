@@ -11,6 +11,7 @@
 #include "game/state/ConfigReader.h"
 #include "game/state/DontDestroyObject.h"
 #include "game/state/GameController.h"
+#include "localization/LanguageManager.h"
 #include "scenes/SceneContext.h"
 
 using namespace engine;
@@ -84,6 +85,7 @@ void CreatePersistentObjects(Runtime& rt, const SceneContext& ctx) {
         });
     }
     if (!MyAudioManager::Instance.Alive()) CreateAudioManager(rt, ctx);
+    LanguageManager::Create(rt, ctx.assetDir);
     if (!MyAdmob::Instance.Alive()) {
         MyAdmob::Create(rt, ctx.ads, ctx.atlas);
         // The interface sees nothing under a full-screen advertisement or the banner.

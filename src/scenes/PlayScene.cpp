@@ -18,6 +18,7 @@
 #include "game/powerups/PowerUpPrefabs.h"
 #include "game/powerups/PowerUpsManager.h"
 #include "ui/ingame/InGameMenu.h"
+#include "ui/ingame/InGameMenuPrefab.h"
 
 using namespace engine;
 
@@ -119,7 +120,7 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
     rt.CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>([&](PowerUpsManager& m) {
         ConfigurePowerUpsManager(m, powerups);
     });
-    rt.CreateObject("InGameMenu").AddComponent<InGameMenu>();
+    BuildInGameMenu(rt, file.Object("hud"), atlas);
     ConfigReader heroConfig = file.Object("hero");
     rt.Instantiate([&](GameObject& root) { BuildHero(root, heroConfig, atlas); }, {}, nullptr,
                    "Nomper");

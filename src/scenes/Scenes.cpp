@@ -1,4 +1,5 @@
 #include "engine/core/Runtime.h"
+#include "game/state/GameController.h"
 #include "game/state/SceneIdDefine.h"
 #include "scenes/PlayScene.h"
 #include "scenes/SceneContext.h"
@@ -8,6 +9,10 @@ using namespace engine;
 void RegisterScenes(Runtime& rt, const SceneContext& ctx) {
     rt.RegisterScene(SceneIdDefine::PLAY_SCENE_ID, [&ctx](Runtime& r) {
         CreatePersistentObjects(r, ctx);
+        // Until the main menu offers the choice, a saved run is resumed and otherwise a new
+        // Normal run starts.
+        GameController& gc = *GameController::Instance;
+        if (gc._GameplayStats().CompletedLevels() <= 0) gc.ResetStatsData(false);
         BuildPlayScene(r, ctx);
     });
 }
