@@ -84,7 +84,8 @@ struct DialogStyle {
     float bandHeight = 0.f, titleOffset = 0.f, titleFontSize = 0.f, messageFontSize = 0.f;
     float popSeconds = 0.f, popFromScale = 1.f;
     Vec2 buttonSize;
-    float buttonFontSize = 0.f, buttonIconSize = 0.f, pressedOffset = 0.f;
+    float buttonFontSize = 0.f, buttonIconSize = 0.f, pressedOffset = 0.f, buttonPadding = 0.f;
+    float titleInset = 0.f;
 
     static DialogStyle Read(const ConfigReader& c, const SpriteAtlas& atlas) {
         DialogStyle s;
@@ -105,6 +106,8 @@ struct DialogStyle {
         s.buttonFontSize = button.FloatAbove("fontSize", 0.f);
         s.buttonIconSize = button.FloatAbove("iconSize", 0.f);
         s.pressedOffset = button.FloatAtLeast("pressedOffset", 0.f);
+        s.buttonPadding = button.FloatAtLeast("padding", 0.f);
+        s.titleInset = c.FloatAtLeast("titleInset", 0.f);
         return s;
     }
 };
@@ -188,15 +191,17 @@ Button MakeButton(GameObject& parent, const std::string& name, const ConfigReade
         if (int(caption) < 0)
             b.icon->rectTransform().Place({0.5f, 0.5f}, {0.f, -lip * 0.5f}, {iconSize, iconSize});
         else
-            b.icon->rectTransform().Place({0.f, 0.5f}, {22.f, -lip * 0.5f}, {iconSize, iconSize});
+            b.icon->rectTransform().Place({0.f, 0.5f}, {style.buttonPadding, -lip * 0.5f},
+                                          {iconSize, iconSize});
         b.images.push_back(b.icon);
     }
     if (int(caption) >= 0) {
         b.label = &Label(o, "Label", style.buttonFontSize, Color::White(), true);
         b.label->shadowColor = style.shadowColor;
         b.label->wrap = false;
-        const float left = b.icon ? 22.f + iconSize + 6.f : 18.f;
-        b.label->rectTransform().Stretch(left, 4.f, 18.f, 4.f + lip);
+        const float pad = style.buttonPadding;
+        const float left = b.icon ? pad + iconSize + pad * 0.25f : pad;
+        b.label->rectTransform().Stretch(left, 0.f, pad, lip);
         b.caption = &AddLocalizationText(*b.label, caption);
     }
     return b;
@@ -240,8 +245,9 @@ Dialog MakeDialog(GameObject& parent, const std::string& name, const ConfigReade
         UIText& t = Label(*d.panel, "Title", style.titleFontSize, style.titleColor, true);
         t.shadowColor = style.shadowColor;
         t.wrap = false;
-        t.rectTransform().Place({0.5f, 0.f}, {0.f, style.titleOffset},
-                                {panel.rectTransform().sizeDelta.x - 72.f, style.bandHeight});
+        t.rectTransform().Place(
+            {0.5f, 0.f}, {0.f, style.titleOffset},
+            {panel.rectTransform().sizeDelta.x - 2.f * style.titleInset, style.bandHeight});
         AddLocalizationText(t, title);
     }
     return d;
@@ -471,8 +477,9 @@ ConfirmDialog& BuildConfirmDialog(GameObject& canvasRoot, const ConfigReader& di
     UIText& title = Label(p, "Title", style.titleFontSize, style.titleColor, true);
     title.shadowColor = style.shadowColor;
     title.wrap = false;
-    title.rectTransform().Place({0.5f, 0.f}, {0.f, style.titleOffset},
-                                {panel.rectTransform().sizeDelta.x - 72.f, style.bandHeight});
+    title.rectTransform().Place(
+        {0.5f, 0.f}, {0.f, style.titleOffset},
+        {panel.rectTransform().sizeDelta.x - 2.f * style.titleInset, style.bandHeight});
     LocalizationText& titleLabel = AddLocalizationText(title, LocalizationData::kNoText);
     LocalizationText& message =
         MakeText(p, "Message", c.Object("message"), style, LocalizationData::kNoText);

@@ -4,8 +4,22 @@
 // dialogs of the dialog switch and the message box.
 //
 // Every position, size, colour, picture and duration comes from the section; a bad value
-// throws ConfigError naming the file and the field. Positions are canvas units (the 1280 x 720
-// reference, y down) from the anchor point given with them, as RectTransform::Place takes them.
+// throws ConfigError naming the file and the field. A placed box is {"anchor": [x, y] (also its
+// pivot, fractions of the parent), "position": [x, y], "size": [w, h]}: canvas units (the
+// 1280 x 720 reference, y down) from the anchor point, as RectTransform::Place takes them. A
+// button adds "skin" (an atlas sprite with a "<skin>_pressed" twin), an optional "icon" and
+// "iconSize"; its size may come from the dialogs' "button" style.
+//
+// The section: "sortingOrder" of the canvas; "pills" (sprite, size, padding, iconSize,
+// fontSize, textColor, shadowColor) and the placed pills "progress", "lives", "level" with
+// their "icon"; the "pauseButton"; the "extraLifeNotice" (a placed pill with icon, fontSize,
+// colours, "durationSeconds" of real time and its pop-in "popSeconds", "popFromScale");
+// "dialogs": the shared style (dimColor, popupSprite, panelSprite, titleBandHeight,
+// titleOffset, titleInset, titleFontSize, titleColor, shadowColor, textColor, messageFontSize,
+// popSeconds, popFromScale, "button": size, fontSize, iconSize, pressedOffset, padding) and
+// one entry per dialog ("start", "completeLevel", "fail", "victory", "pause", "confirm") with
+// its "size", optional "dimColor", and its placed pictures, texts ("fontSize", "bold") and
+// buttons.
 //
 // The holders are left empty for the scene to fill before the first frame (the pause dialog
 // collects the arrow buttons when it first opens):

@@ -174,4 +174,26 @@ TEST_F(InGameMenuPrefabTest, ThePauseDialogAndItsLayoutEditorLookFinished) {
     SaveShot(renderer, "hud_pause_joystick.png");
 }
 
+TEST_F(InGameMenuPrefabTest, TheLevelDialogsAndTheMessageBox) {
+    BuildPlay();
+    h.RunFor(0.4f);
+    SaveShot(renderer, "hud_start.png");
+    EXPECT_TRUE(Dialog(DialogID::Start).ActiveSelf());
+    Click(Dialog(DialogID::Start), "StartButton");
+    menu->CompleteLevel();
+    h.RunFor(0.4f);
+    SaveShot(renderer, "hud_complete.png");
+    GameController::Instance->_GameplayStats().SetCompletedLevels(
+        int(GameController::Instance->_GameplayConfig()->levels.size()) - 1);
+    menu->CompleteLevel();
+    h.RunFor(0.4f);
+    SaveShot(renderer, "hud_victory.png");
+    EXPECT_TRUE(Dialog(DialogID::Victory).ActiveSelf());
+    menu->SetDialogVisible(DialogID::Pause, true, true);
+    GameStorage::SetControlMode(1);
+    Click(Dialog(DialogID::Pause), "ChangeLayoutButton");
+    h.RunFor(0.4f);
+    SaveShot(renderer, "hud_refusal.png");
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 // The interface controller: the dialog switch and its time scale, level completion, the HUD
 // texts, the extra-life notice and the play time.
+#include <fstream>
+#include <functional>
+
 #include "InGameFixture.h"
 #include "ui/ingame/StartLevelDialog.h"
 
@@ -152,6 +155,54 @@ TEST_F(InGameMenuTest, PlayTimeStandsStillUnderAPausingDialog) {
     const float before = Stats().PlayedTimeInSecs();
     h.RunFor(0.5f);
     EXPECT_NEAR(Stats().PlayedTimeInSecs() - before, 0.5f, 0.02f);
+}
+
+// A bad value of the hud section stops the scene with a message naming the file and the field.
+TEST_F(InGameMenuTest, ABadHudValueIsNamedWithItsFile) {
+    std::ifstream in(std::string(MT_ASSET_DIR) + "/config/scene_play.json");
+    const nlohmann::json good = nlohmann::json::parse(in);
+    struct Case {
+        const char* label;
+        std::function<void(nlohmann::json&)> spoil;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"unknown sprite", [](auto& j) { j["hud"]["lives"]["icon"] = "icon_hearts"; },
+         "hud.lives.icon"},
+        {"no pressed skin",
+         [](auto& j) { j["hud"]["dialogs"]["fail"]["revive"]["button"]["skin"] = "ui_popup"; },
+         "hud.dialogs.fail.revive.button.skin"},
+        {"bad colour", [](auto& j) { j["hud"]["dialogs"]["dimColor"] = "#2B1B2"; },
+         "hud.dialogs.dimColor"},
+        {"empty size",
+         [](auto& j) {
+             j["hud"]["dialogs"]["pause"]["size"] = {640, 0};
+         },
+         "hud.dialogs.pause.size"},
+        {"anchor off the parent",
+         [](auto& j) {
+             j["hud"]["pauseButton"]["anchor"] = {1.5, 0};
+         },
+         "hud.pauseButton.anchor"},
+        {"missing duration", [](auto& j) { j["hud"]["extraLifeNotice"].erase("durationSeconds"); },
+         "hud.extraLifeNotice.durationSeconds"},
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        nlohmann::json j = good;
+        c.spoil(j);
+        const std::string path = dir.File("scene_play.json");
+        std::ofstream(path) << j.dump();
+        Runtime rt;
+        try {
+            BuildInGameMenu(rt, ConfigReader::FromFile(path).Object("hud"), *atlas);
+            ADD_FAILURE() << "accepted";
+        } catch (const ConfigError& e) {
+            EXPECT_NE(std::string(e.what()).find(path + ": " + c.field), std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace
