@@ -1,5 +1,6 @@
 #include "game/enemies/ContourerGhost.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 
@@ -21,7 +22,9 @@ constexpr Int2 kSaddle{0, 0};  // decided by the direction of arrival
 constexpr Int2 kRandom{2, 2};  // no boundary at this corner
 
 // The step at a corner by which of its cells are captured: index bits upper-left 8,
-// upper-right 4, lower-left 2, lower-right 1. Clockwise keeps the captured cells on the left.
+// upper-right 4, lower-left 2, lower-right 1. Every step runs along an edge between a captured
+// and a free cell, the captured one on the cat's left when clockwise, on its right otherwise;
+// so at the corners of the border's inner edge the cat turns along it and never leaves it.
 struct Steps {
     Int2 clockwise, counterClockwise;
 };
@@ -37,16 +40,20 @@ constexpr std::array<Steps, 16> kStepTable = {{
     {kUp, kLeft},        // C . / . .
     {kSaddle, kSaddle},  // C . / . C
     {kUp, kDown},        // C . / C .
-    {kDown, kLeft},      // C . / C C
+    {kUp, kRight},       // C . / C C
     {kRight, kLeft},     // C C / . .
-    {kUp, kRight},       // C C / . C
+    {kDown, kLeft},      // C C / . C
     {kRight, kDown},     // C C / C .
     {kRandom, kRandom},  // C C / C C
 }};
 
 // Directions are kept in world orientation (y up); grid steps have y down.
-constexpr Int2 ToWorld(Int2 step) { return {step.x, -step.y}; }
-constexpr Int2 Opposite(Int2 step) { return {-step.x, -step.y}; }
+constexpr Int2 ToWorld(Int2 step) {
+    return {step.x, -step.y};
+}
+constexpr Int2 Opposite(Int2 step) {
+    return {-step.x, -step.y};
+}
 
 }  // namespace
 
@@ -82,9 +89,17 @@ void ContourerGhost::Start() {
     const Int2 left{0, Rand().Range(0, h - 1)};
     const Int2 right{w - 2, Rand().Range(0, h - 1)};
     const std::array<Int2, 4> candidates = {top, bottom, left, right};
-    m_destCoord = candidates[std::size_t(Rand().Range(0, 4))];
-    transform().SetPosition(DestPos());
+    StartAt(candidates[std::size_t(Rand().Range(0, 4))]);
+}
 
+void ContourerGhost::StartAt(Int2 corner) {
+    const MyGrid* grid = MyGrid::Instance.Get();
+    assert(grid && grid->IsBuilt() && "a contourer is placed only on a built board");
+    if (!grid || !grid->IsBuilt()) return;
+    m_destCoord = {std::clamp(corner.x, 0, grid->m_width - 2),
+                   std::clamp(corner.y, 0, grid->m_height - 2)};
+    m_dirInt = {};
+    transform().SetPosition(DestPos());
     const Int2 next = CalculateNextDest();
     m_dirInt = ToWorld(next - m_destCoord);
     m_destCoord = next;

@@ -27,6 +27,9 @@ public:
     // corner is passed per frame. Going straight on keeps the distance run past the corner;
     // a turn starts exactly on the corner.
     void Update() override;
+    // Puts the cat on `corner` (kept within the corners of the board) facing its first step
+    // along the boundary there; Start does this with a random corner of the border's inner edge.
+    void StartAt(engine::Int2 corner);
 
     // The orthogonal neighbour of `cellCoord` across the cell edge nearest to
     // `intersectPoint`, a world point in or on the edge of that cell. The four sides are

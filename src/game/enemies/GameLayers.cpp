@@ -5,8 +5,8 @@
 using namespace engine;
 
 void ApplyGameLayerCollisions(PhysicsWorld& world) {
-    constexpr int kGameLayers[] = {kLayerWall,       kLayerSpace,       kLayerTrail,
-                                   kLayerHero,       kLayerPowerUp,     kLayerFieldGhost,
+    constexpr int kGameLayers[] = {kLayerWall,        kLayerSpace,      kLayerTrail,
+                                   kLayerHero,        kLayerPowerUp,    kLayerFieldGhost,
                                    kLayerInWallGhost, kLayerGhostSensor};
     // Nothing among the game's layers touches unless it is listed below.
     for (int a : kGameLayers)

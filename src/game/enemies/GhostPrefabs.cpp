@@ -1,6 +1,7 @@
 #include "game/enemies/GhostPrefabs.h"
 
 #include <cctype>
+#include <sstream>
 #include <utility>
 
 #include "engine/anim/Animator.h"
@@ -31,15 +32,18 @@ Vec2 ReadRange(const ConfigReader& c, const std::string& field, float lowest) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         c.Fail(field, "expected [min, max]");
     const Vec2 r{v[0].get<float>(), v[1].get<float>()};
-    if (!(r.x >= lowest)) c.Fail(field, "expected a minimum of at least " + std::to_string(lowest));
+    if (!(r.x >= lowest)) {
+        std::ostringstream what;
+        what << "expected a minimum of at least " << lowest;
+        c.Fail(field, what.str());
+    }
     if (!(r.x <= r.y)) c.Fail(field, "the minimum is above the maximum");
     return r;
 }
 
 Int2 ReadIntRange(const ConfigReader& c, const std::string& field, int lowest) {
     const nlohmann::json& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() ||
-        !v[1].is_number_integer())
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
         c.Fail(field, "expected [min, max] as integers");
     const Int2 r{v[0].get<int>(), v[1].get<int>()};
     if (r.x < lowest) c.Fail(field, "expected a minimum of at least " + std::to_string(lowest));

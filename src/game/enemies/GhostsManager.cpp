@@ -90,6 +90,8 @@ void GhostsManager::CheckSpawnIWBGhost(const std::vector<IntRect>& colliders) {
 
     const GameController* gc = GameController::Instance.Get();
     const int count = gc ? gc->CurrentLevelConfig().numberIWBGhosts : 0;
+    if (count > 0 && !m_IWBGhostPrefab)
+        Log::Error("the level asks for in-wall cats but the scene sets no template for them");
     for (int i = 0; i < count; ++i) {
         RoutineHandle spawn = StartRoutine(SpawnIWBGhost(containers));
         if (spawn) m_spawnRoutines.push_back(spawn);
@@ -121,8 +123,8 @@ Routine GhostsManager::SpawnIWBGhost(std::vector<IntRect> containers) {
         cell = inner[std::size_t(Rand().Range(0, int(inner.size())))];
     }
 
-    GameObject& clone =
-        runtime().Instantiate(m_IWBGhostPrefab, grid->CoordToPosition(cell.x, cell.y), &gameObject());
+    GameObject& clone = runtime().Instantiate(m_IWBGhostPrefab,
+                                              grid->CoordToPosition(cell.x, cell.y), &gameObject());
     const Ref<BaseGhost> ghost = clone.GetComponent<BaseGhost>();
     co_await WaitForSeconds{m_spawnIWBGhostConfig.kickoffDelayTime};
     if (BaseGhost* g = ghost.Get(); g && !g->gameObject().IsDestroyRequested()) g->Kickoff();
