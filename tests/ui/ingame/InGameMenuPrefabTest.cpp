@@ -18,13 +18,13 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "game/hero/JoystickPrefab.h"
+#include "game/hero/MyJoystick.h"
 #include "game/hero/Nomper.h"
 #include "game/state/ConfigReader.h"
 #include "game/state/DontDestroyObject.h"
 #include "game/state/GameController.h"
 #include "game/state/GameStorage.h"
 #include "game/state/SceneIdDefine.h"
-#include "localization/LanguageManager.h"
 #include "scenes/SceneContext.h"
 #include "services/MyAdmob.h"
 #include "support/Harness.h"
@@ -88,19 +88,18 @@ protected:
         Log::SetEchoToStderr(true);
     }
 
-    // The play scene as the program builds it, with this interface in place of the one the
-    // scene brings so far.
+    // The play scene as the program builds it, with the arrow buttons and the joystick in the
+    // interface's holders.
     void BuildPlay() {
-        LanguageManager::Create(h.rt, ctx.assetDir);
         RegisterScenes(h.rt, ctx);
         h.rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
-        if (GameObject* stub = h.rt.Find("InGameMenu")) h.rt.Destroy(*stub);
-        const ConfigReader& file = *ctx.playScene;
-        menu = &BuildInGameMenu(h.rt, file.Object("hud"), *ctx.atlas);
-        BuildArrowButtons(*menu->m_buttonsControl, file.Object("controls").Object("arrowButtons"),
-                          *ctx.atlas);
-        BuildJoystick(*menu->m_joystickControl, file.Object("controls").Object("joystick"),
-                      *ctx.atlas);
+        menu = InGameMenu::Instance.Get();
+        ASSERT_NE(menu, nullptr);
+        const ConfigReader controls = ctx.playScene->Object("controls");
+        if (menu->m_buttonsControl->Children().empty())
+            BuildArrowButtons(*menu->m_buttonsControl, controls.Object("arrowButtons"), *ctx.atlas);
+        if (!menu->m_joystickControl->GetComponent<MyJoystick>())
+            BuildJoystick(*menu->m_joystickControl, controls.Object("joystick"), *ctx.atlas);
         GameController::Instance->_GameplayStats().SetLeftLives(3);
         h.Run(2);
     }
