@@ -10,6 +10,11 @@
 #include "game/enemies/BaseGhost.h"
 #include "game/enemies/GhostsManager.h"
 #include "game/hero/Nomper.h"
+#include "game/state/GameController.h"
+#include "game/state/SceneIdDefine.h"
+#include "ui/ingame/CompleteLevelDialog.h"
+#include "ui/ingame/InGameMenu.h"
+#include "ui/ingame/StartLevelDialog.h"
 
 using namespace engine;
 
@@ -166,7 +171,54 @@ Int2 AutoPlayer::HomeDirection(Int2 cell) const {
     return best;
 }
 
+bool AutoPlayer::AnswerDialogs() {
+    const InGameMenu* menu = InGameMenu::Instance.Get();
+    if (!menu) return false;
+    using D = InGameMenu::DialogID;
+    D open = D::Pause;
+    bool any = false;
+    for (D d : {D::Start, D::CompleteLevel, D::Fail, D::Victory, D::Pause, D::Result}) {
+        if (menu->IsDialogVisible(d)) {
+            open = d;
+            any = true;
+            break;
+        }
+    }
+    if (!any) {
+        m_dialogSince = -1.0;
+        return false;
+    }
+    const double now = Time().UnscaledTime();
+    if (m_dialogSince < 0.0) m_dialogSince = now;
+    if (now - m_dialogSince < dialogDelay) return true;
+    m_dialogSince = -1.0;
+    switch (open) {
+        case D::Start:
+            if (auto* d = runtime().FindComponent<StartLevelDialog>()) d->OnBtnClicked_Start();
+            break;
+        case D::CompleteLevel:
+            if (auto* d = runtime().FindComponent<CompleteLevelDialog>()) d->OnBtnClicked_NextLevel();
+            break;
+        case D::Fail:
+        case D::Victory:
+            // The run is over (its stored run already cleared): a new one starts.
+            if (restartAfterRun && GameController::Instance) {
+                GameController::Instance->ResetStatsData(false);
+                runtime().Clock().SetTimeScale(1.f);
+                runtime().LoadScene(SceneIdDefine::PLAY_SCENE_ID);
+            }
+            break;
+        default:
+            break;  // the bot never pauses
+    }
+    return true;
+}
+
 void AutoPlayer::Update() {
+    if (AnswerDialogs()) {
+        ReleaseAll();
+        return;
+    }
     Nomper* hero = Nomper::Instance.Get();
     const MyGrid* g = MyGrid::Instance.Get();
     if (!hero || !g || !g->IsBuilt() || Time().TimeScale() == 0.f) {

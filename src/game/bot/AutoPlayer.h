@@ -15,11 +15,13 @@ class AutoPlayer : public engine::Component {
 public:
     // Set by the scene before the bot wakes.
     int minDepth = 2;       // cells the mouse goes out before it turns
-    int maxDepth = 6;
+    int maxDepth = 9;
     int minWidth = 2;       // cells it runs along before it turns back
-    int maxWidth = 9;
+    int maxWidth = 14;
     float dangerRadius = 3.f;  // cells: a cat this close to the mouse or its trail sends it home
     float waitRadius = 4.5f;   // cells: on captured ground it waits while a cat is this close
+    float dialogDelay = 0.8f;  // real seconds the bot "reads" a dialog before answering it
+    bool restartAfterRun = true;  // after the last life or the last level, a new run starts
 
     void Awake() override;
     void Update() override;
@@ -40,6 +42,9 @@ private:
     enum class Step { Idle, Out, Along, Back, Home };
     void Press(engine::Int2 dir);
     void ReleaseAll();
+    // Answers the open level dialog like a player tapping its main button; true while one
+    // is open.
+    bool AnswerDialogs();
     void StartExcursion(engine::Int2 cell);
     bool CatNear(float radius, engine::Int2 heroCell) const;
     engine::Int2 HomeDirection(engine::Int2 cell) const;
@@ -57,4 +62,5 @@ private:
     engine::Int2 m_lastCell{-1, -1};
     int m_idleFrames = 0;
     int m_excursions = 0;
+    double m_dialogSince = -1.0;
 };
