@@ -15,6 +15,8 @@
 #include "game/enemies/GhostPrefabs.h"
 #include "game/enemies/GhostsManager.h"
 #include "game/hero/HeroPrefab.h"
+#include "game/hero/JoystickPrefab.h"
+#include "ui/ingame/ArrowButton.h"
 #include "game/powerups/PowerUpPrefabs.h"
 #include "game/powerups/PowerUpsManager.h"
 #include "ui/ingame/InGameMenu.h"
@@ -120,7 +122,12 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
     rt.CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>([&](PowerUpsManager& m) {
         ConfigurePowerUpsManager(m, powerups);
     });
-    BuildInGameMenu(rt, file.Object("hud"), atlas);
+    InGameMenu& menu = BuildInGameMenu(rt, file.Object("hud"), atlas);
+    ConfigReader controls = file.Object("controls");
+    if (GameObject* holder = menu.m_buttonsControl.Get())
+        BuildArrowButtons(*holder, controls.Object("arrowButtons"), atlas);
+    if (GameObject* holder = menu.m_joystickControl.Get())
+        BuildJoystick(*holder, controls.Object("joystick"), atlas);
     ConfigReader heroConfig = file.Object("hero");
     rt.Instantiate([&](GameObject& root) { BuildHero(root, heroConfig, atlas); }, {}, nullptr,
                    "Nomper");
