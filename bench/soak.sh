@@ -12,7 +12,8 @@ frames=$((minutes * 60 * 60))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# A small quarantine: freed memory parked by the sanitizer would read as growth.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=8 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 start=$(date +%s)
 "$bin" --headless --no-render --autoplay --test-config --seed 2024 --frames "$frames" \
   --data-dir "$work/data" >"$work/log" 2>&1 &
