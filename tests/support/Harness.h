@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "support/Printers.h"
 
 namespace testing_support {
 

@@ -12,8 +12,6 @@ public:
     int m_instanceID = 0;
 
     void Awake() override;
-    // Each runtime keeps its own list, so a fresh runtime starts clean; nothing to reset.
-    static void ResetForTests() {}
 
 private:
     // The identifiers already kept alive by this runtime (the game's process has one); the

@@ -26,22 +26,8 @@
 #include "game/state/GameStorage.h"
 #include "support/Harness.h"
 #include "ui/ingame/InGameMenu.h"
+#include "support/Printers.h"
 
-namespace engine {
-// Readable failure messages for the value types.
-inline void PrintTo(const Int2& c, std::ostream* os) {
-    *os << "(" << c.x << ", " << c.y << ")";
-}
-inline void PrintTo(const IntRect& r, std::ostream* os) {
-    *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
-}
-inline void PrintTo(const Vec2& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ")";
-}
-inline void PrintTo(const Vec3& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-}  // namespace engine
 
 namespace board_test {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/board/MyAlgorithm.h"
+#include "support/Printers.h"
 
 using engine::Int2;
 using engine::IntRect;
@@ -16,15 +17,6 @@ using CellStatus = MyAlgorithm::CellStatus;
 template <typename T>
 using Matrix = MyAlgorithm::Matrix<T>;
 
-namespace engine {
-// Readable failure messages for the value types.
-static void PrintTo(const Int2& c, std::ostream* os) {
-    *os << "(" << c.x << ", " << c.y << ")";
-}
-static void PrintTo(const IntRect& r, std::ostream* os) {
-    *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
-}
-}  // namespace engine
 
 namespace {
 

@@ -34,18 +34,8 @@
 #include "game/state/GameStorage.h"
 #include "support/Harness.h"
 #include "ui/ingame/InGameMenu.h"
+#include "support/Printers.h"
 
-namespace engine {
-inline void PrintTo(const Int2& c, std::ostream* os) {
-    *os << "(" << c.x << ", " << c.y << ")";
-}
-inline void PrintTo(const IntRect& r, std::ostream* os) {
-    *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
-}
-inline void PrintTo(const Vec2& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ")";
-}
-}  // namespace engine
 
 namespace cats_test {
 

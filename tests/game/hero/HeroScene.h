@@ -35,6 +35,7 @@
 #include "game/state/GameStorage.h"
 #include "support/Harness.h"
 #include "ui/ingame/InGameMenu.h"
+#include "support/Printers.h"
 
 namespace hero_test {
 
@@ -237,8 +238,3 @@ protected:
 
 }  // namespace hero_test
 
-namespace engine {
-inline void PrintTo(const Vec2& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ")";
-}
-}  // namespace engine

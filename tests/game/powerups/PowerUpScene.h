@@ -38,6 +38,7 @@
 #include "game/state/GameStorage.h"
 #include "support/Harness.h"
 #include "ui/ingame/InGameMenu.h"
+#include "support/Printers.h"
 
 namespace powerups_test {
 
@@ -222,8 +223,3 @@ protected:
 
 }  // namespace powerups_test
 
-namespace engine {
-inline void PrintTo(const Vec2& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ")";
-}
-}  // namespace engine

@@ -68,7 +68,6 @@ protected:
     void SetUp() override {
         Log::SetEchoToStderr(false);
         GameStorage::UseStore(prefs.get());
-        DontDestroyObject::ResetForTests();
         renderer.SetAssetDirectory(MT_ASSET_DIR);
         RenderOptions o;
         o.headless = true;
