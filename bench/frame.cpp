@@ -1,7 +1,8 @@
 // One frame of the play scene on the game's board, with every cat kind released: bouncers,
 // contourers and destroyers of the run's last level, and in-wall cats spawned inside a large
-// captured block. "simulation" runs the frame with nothing drawn; "rendered" draws it too,
-// headless with the software renderer (a phone's GPU does far better).
+// captured block. "simulation" runs the frame with nothing drawn; "rendered" draws it too: in
+// a real window with the accelerated renderer when a display is there (DISPLAY, e.g. under
+// Xvfb, where Mesa renders on the CPU), else headless with SDL's software renderer.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,7 +36,8 @@ public:
         m_prefs->SetInt("KEY_LEFT_LIVES", 3);
         m_rt = std::make_unique<Runtime>(7);
         RenderOptions o;
-        o.headless = draw;
+        const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+        o.headless = draw && !display;
         o.noRender = !draw;
         m_rt->Module<Renderer>().Open(o);
         m_rt->Module<Input>();
