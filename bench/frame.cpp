@@ -2,7 +2,8 @@
 // contourers and destroyers of the run's last level, and in-wall cats spawned inside a large
 // captured block. "simulation" runs the frame with nothing drawn; "rendered" draws it too: in
 // a real window with the accelerated renderer when a display is there (DISPLAY, e.g. under
-// Xvfb, where Mesa renders on the CPU), else headless with SDL's software renderer.
+// Xvfb, where Mesa renders on the CPU; set SDL_RENDER_VSYNC=0 so that presenting does not
+// wait for the display), else headless with SDL's software renderer.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
