@@ -65,7 +65,8 @@ const Vec2& FloatingJoystick::Refresh() const {
     if (!m_held) {
         for (int i = 0; i < m_input->TouchCount(); ++i) {
             const Touch& t = m_input->GetTouch(i);
-            if (t.phase == Touch::Phase::Began && Inside(t.position)) {
+            if (t.phase == Touch::Phase::Began && Inside(t.position) &&
+                !(pressTaken && pressTaken(t.position))) {
                 m_held = true;
                 m_fingerId = t.fingerId;
                 m_centre = t.position;

@@ -13,6 +13,8 @@
 // answers instead.
 #pragma once
 
+#include <functional>
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -40,6 +42,9 @@ public:
     float deadZone = 0.f;
     // A gamepad's left stick deflects the joystick while no finger holds it.
     bool followGamepad = true;
+    // Answers true for a press (window coordinates) that belongs to something drawn over the
+    // joystick's area, such as an interface button: such a press does not summon it.
+    std::function<bool(Vec2 windowPoint)> pressTaken;
     // Drawing (see above). Sizes are in window coordinates; a knob diameter of 0 is the radius.
     SpritePtr baseSprite;
     SpritePtr knobSprite;

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/FloatingJoystick.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "game/hero/MyJoystick.h"
 #include "game/state/ConfigReader.h"
@@ -50,6 +52,12 @@ void BuildJoystick(GameObject& root, const ConfigReader& cfg, const SpriteAtlas&
         j.knobDiameter = knobDiameter;
         j.tint = Color::FromHex(tint.c_str());
         j.drawOrder = drawOrder;
+        // A press on an interface button (or a dialog) inside the area is not the joystick's.
+        Runtime& rt = root.GetRuntime();
+        j.pressTaken = [&rt](Vec2 windowPoint) {
+            EventSystem* events = rt.FindModule<EventSystem>();
+            return events && events->IsPointerOverUI(windowPoint);
+        };
     });
     root.AddComponent<MyJoystick>([&](MyJoystick& m) { m.joystick = &widget; });
 }

@@ -57,6 +57,18 @@ TEST_F(FloatingJoystickTest, AppearsUnderAPressInItsAreaAndHidesOnRelease) {
     EXPECT_EQ(stick.Direction(), Vec2(0, 0));
 }
 
+TEST_F(FloatingJoystickTest, APressTakenByWhatIsDrawnOverTheAreaDoesNotSummonIt) {
+    // A button over the area's left part, at x < 200.
+    stick.pressTaken = [](Vec2 p) { return p.x < 200.f; };
+    Press(100, 400);
+    EXPECT_FALSE(stick.Visible());
+    DragTo(300, 400);
+    EXPECT_EQ(stick.Direction(), Vec2(0, 0)) << "the button's press stays the button's";
+    Release();
+    Press(300, 400);
+    EXPECT_TRUE(stick.Visible());
+}
+
 TEST_F(FloatingJoystickTest, DeflectionIsRightAndUpPositiveAndClampedToTheRadius) {
     struct Case {
         int dx, dy;
