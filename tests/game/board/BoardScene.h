@@ -24,6 +24,7 @@
 #include "game/powerups/PowerUpsManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GameStorage.h"
+#include "support/BoardText.h"
 #include "support/Harness.h"
 #include "ui/ingame/InGameMenu.h"
 #include "support/Printers.h"
@@ -173,18 +174,7 @@ protected:
     }
 
     // The board as rows: '#' captured, '.' free, 'o' trail.
-    std::vector<std::string> Picture() const {
-        std::vector<std::string> rows;
-        for (int y = 0; y < grid->m_height; ++y) {
-            std::string row;
-            for (int x = 0; x < grid->m_width; ++x) {
-                CellState s = State(x, y);
-                row += s == CellState::Captured ? '#' : s == CellState::Capturing ? 'o' : '.';
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<std::string> Picture() const { return testing_support::BoardPicture(*grid); }
 
     // An enemy at rest at a world point, as the enemy manager's child.
     GameObject& AddGhost(Vec2 at) {
@@ -206,12 +196,7 @@ protected:
         }
         return out;
     }
-    int CellsWith(CellState s) const {
-        int n = 0;
-        for (int y = 0; y < grid->m_height; ++y)
-            for (int x = 0; x < grid->m_width; ++x) n += State(x, y) == s;
-        return n;
-    }
+    int CellsWith(CellState s) const { return testing_support::CountCells(*grid, s); }
 };
 
 }  // namespace board_test

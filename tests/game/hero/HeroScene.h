@@ -33,6 +33,7 @@
 #include "game/state/ConfigReader.h"
 #include "game/state/GameController.h"
 #include "game/state/GameStorage.h"
+#include "support/BoardText.h"
 #include "support/Harness.h"
 #include "ui/ingame/InGameMenu.h"
 #include "support/Printers.h"
@@ -210,25 +211,9 @@ protected:
     }
 
     CellState State(int w, int row) const { return grid->CellsState()[row][w]; }
-    int CellsWith(CellState s) const {
-        int n = 0;
-        for (int y = 0; y < grid->m_height; ++y)
-            for (int x = 0; x < grid->m_width; ++x) n += State(x, y) == s;
-        return n;
-    }
+    int CellsWith(CellState s) const { return testing_support::CountCells(*grid, s); }
     // The board as rows: '#' captured, '.' free, 'o' trail.
-    std::vector<std::string> Picture() const {
-        std::vector<std::string> rows;
-        for (int y = 0; y < grid->m_height; ++y) {
-            std::string row;
-            for (int x = 0; x < grid->m_width; ++x) {
-                CellState s = State(x, y);
-                row += s == CellState::Captured ? '#' : s == CellState::Capturing ? 'o' : '.';
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<std::string> Picture() const { return testing_support::BoardPicture(*grid); }
     const std::string& BodySprite() const {
         const auto* s = heroObj->FindChild("Body")->GetComponent<SpriteRenderer>();
         static const std::string none;
