@@ -23,6 +23,8 @@ void Drawable::OnEnable() {
         if (Renderer* r = runtime().FindModule<Renderer>()) r->Register(*this);
 }
 
+bool Drawable::TakeBackdropChanges(const CameraView&, std::vector<SDL_Rect>&) { return false; }
+
 void Drawable::OnDisable() {
     ReleaseTextures();
     if (m_renderer) m_renderer->Unregister(*this);

@@ -2,9 +2,18 @@
 // While active and enabled a drawable is registered with the runtime's Renderer module, which
 // draws them every frame through the main camera, in ascending `sortingOrder`, and in
 // creation order among equals.
+//
+// The backdrop: drawables that rarely change (a background picture, a board) can set
+// `backdrop`. The leading run of such drawables in drawing order is kept drawn in a texture
+// the size of the target and copied to the screen in one opaque pass; it is drawn again only
+// where its drawables say they changed. Such a drawable must report every change of its
+// look through TakeBackdropChanges.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
@@ -18,6 +27,8 @@ class Drawable : public Component {
 public:
     // Higher orders are drawn later (on top).
     int sortingOrder = 0;
+    // Drawn into the renderer's backdrop (see above) when it leads the drawing order.
+    bool backdrop = false;
 
     ~Drawable() override;
     // Subclasses that override these must call them.
@@ -31,6 +42,11 @@ public:
     virtual void ReleaseTextures() {}
     // The world-space box this component covers (its size at the current scale).
     virtual Bounds WorldBounds() const = 0;
+    // For the backdrop, once per frame before drawing: what changed in this drawable's look
+    // through `view` since the previous call. Answers false when it must be redrawn whole;
+    // otherwise appends the render-pixel rectangles that changed (none: unchanged). The
+    // default always asks for a whole redraw.
+    virtual bool TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>& changed);
 
     std::uint64_t CreationIndex() const { return m_creationIndex; }
 

@@ -127,6 +127,8 @@ void Renderer::Close() {
 
 void Renderer::ReleaseAllTextures() {
     for (Drawable* d : m_drawables) d->ReleaseTextures();
+    if (m_backdrop.texture) SDL_DestroyTexture(m_backdrop.texture);
+    m_backdrop.texture = nullptr;
     m_textures.reset();
     m_texts.SetRenderer(nullptr);
     ++m_textureEpoch;
@@ -324,12 +326,33 @@ void CopyTexture(SDL_Renderer* sdl, SDL_Texture* t, const SDL_Rect* src, const S
         SDL_RenderCopyExF(sdl, t, src, &dst, sdlAngle, centre, flip);
 }
 
+// A sprite copied unturned at exactly its raster's size is copied pixel for pixel: placed on
+// whole pixels without filtering, and without blending when it hides what is under it. For
+// a full-window picture this is several times cheaper than a filtered, blended copy.
+bool CopyPixelForPixel(SDL_Renderer* sdl, const render_detail::SpriteTextures::Texture& t,
+                       const SDL_Rect* src, const SDL_FRect& dst, double sdlAngle,
+                       SDL_RendererFlip flip, Color color, float alpha) {
+    int w = src ? src->w : t.width, h = src ? src->h : t.height;
+    if (sdlAngle != 0.0 || flip != SDL_FLIP_NONE || std::fabs(dst.w - float(w)) > 0.01f ||
+        std::fabs(dst.h - float(h)) > 0.01f)
+        return false;
+    SDL_FRect whole{std::round(dst.x), std::round(dst.y), float(w), float(h)};
+    bool solid = t.opaque && ToByte(alpha) == 255;
+    SDL_SetTextureScaleMode(t.normal, SDL_ScaleModeNearest);
+    if (solid) SDL_SetTextureBlendMode(t.normal, SDL_BLENDMODE_NONE);
+    CopyTexture(sdl, t.normal, src, whole, 0.0, nullptr, SDL_FLIP_NONE, color, alpha);
+    if (solid) SDL_SetTextureBlendMode(t.normal, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.normal, SDL_ScaleModeLinear);
+    return true;
+}
+
 // Copies a sprite texture (or part of it), blending its grey copy over it by `grey`.
 void CopyWithGrey(SDL_Renderer* sdl, const render_detail::SpriteTextures::Texture& t,
                   const SDL_Rect* src, const SDL_FRect& dst, double sdlAngle,
                   const SDL_FPoint* centre, SDL_RendererFlip flip, Color color, float grey) {
     if (grey <= 0.f || !t.grey) {
-        CopyTexture(sdl, t.normal, src, dst, sdlAngle, centre, flip, color, color.a);
+        if (!CopyPixelForPixel(sdl, t, src, dst, sdlAngle, flip, color, color.a))
+            CopyTexture(sdl, t.normal, src, dst, sdlAngle, centre, flip, color, color.a);
     } else if (grey >= 1.f) {
         CopyTexture(sdl, t.grey, src, dst, sdlAngle, centre, flip, color, color.a);
     } else {
@@ -480,7 +503,7 @@ void Renderer::SetClipScreen(const SDL_FRect* clip) {
 
 void Renderer::SetRenderTarget(SDL_Texture* target) {
     if (!m_sdl) return;
-    SDL_SetRenderTarget(m_sdl, target);
+    SDL_SetRenderTarget(m_sdl, target ? target : m_baseTarget);
     if (target)
         SDL_RenderSetClipRect(m_sdl, nullptr);
     else
@@ -551,13 +574,35 @@ void Renderer::DrawFrame() {
     RefreshOutputSize();
     SDL_SetRenderTarget(m_sdl, nullptr);
     ApplyClip(nullptr);
-    SetDrawColor(m_clearColor);
-    SDL_RenderClear(m_sdl);
+    // With a camera covering the whole target, its background is the clear (DrawWorld).
+    Camera* camera = MainCamera();
+    if (!camera || !CoversTarget(ViewOf(*camera).viewport)) {
+        SetDrawColor(m_clearColor);
+        SDL_RenderClear(m_sdl);
+    }
     DrawWorld();
     ApplyClip(nullptr);
     DrawOverlays();
     SDL_SetRenderTarget(m_sdl, nullptr);
     ApplyClip(nullptr);
+}
+
+bool Renderer::CoversTarget(const SDL_FRect& r) const {
+    return r.x <= 0.f && r.y <= 0.f && r.x + r.w >= float(m_output.x) &&
+           r.y + r.h >= float(m_output.y);
+}
+
+void Renderer::FillCameraBackground(const Camera& camera, const CameraView& view) {
+    // The camera's background replaces what is there (its alpha does not blend it with the
+    // bars). A clear is the cheapest full-target pass, so it is one when there are no bars.
+    SetDrawColor(camera.backgroundColor);
+    if (CoversTarget(view.viewport)) {
+        SDL_RenderClear(m_sdl);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(m_sdl, &view.viewport);
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    }
 }
 
 void Renderer::DrawWorld() {
@@ -566,8 +611,6 @@ void Renderer::DrawWorld() {
     CameraView view = ViewOf(*camera);
     SDL_Rect clip = OuterPixels(view.viewport);
     ApplyClip(&clip);
-    SetDrawColor(camera->backgroundColor);
-    SDL_RenderFillRectF(m_sdl, &view.viewport);
 
     m_drawList.clear();
     for (Drawable* d : m_drawables)
@@ -576,8 +619,92 @@ void Renderer::DrawWorld() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->CreationIndex() < b->CreationIndex();
     });
-    for (Drawable* d : m_drawList) d->Draw(*this, view);
+    size_t first = DrawBackdrop(*camera, view);
+    if (first == 0) FillCameraBackground(*camera, view);
+    ApplyClip(&clip);
+    for (size_t i = first; i < m_drawList.size(); ++i) m_drawList[i]->Draw(*this, view);
     SetRenderTarget(nullptr);  // in case a drawable left its cache texture as the target
+}
+
+size_t Renderer::DrawBackdrop(const Camera& camera, const CameraView& view) {
+    Backdrop& b = m_backdrop;
+    size_t count = 0;
+    while (count < m_drawList.size() && m_drawList[count]->backdrop) ++count;
+    if (count == 0 || m_output.x > m_maxTextureSize || m_output.y > m_maxTextureSize) {
+        b.members.clear();
+        return 0;
+    }
+    bool all = false;
+    if (!b.texture || b.size != m_output || b.epoch != m_textureEpoch) {
+        if (b.texture) SDL_DestroyTexture(b.texture);
+        b.texture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      m_output.x, m_output.y);
+        if (!b.texture) {
+            b.members.clear();
+            return 0;
+        }
+        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeNearest);
+        b.size = m_output;
+        b.epoch = m_textureEpoch;
+        all = true;
+    }
+    // The same drawables through the same view, or everything is redrawn.
+    bool sameMembers = b.members.size() == count;
+    for (size_t i = 0; sameMembers && i < count; ++i)
+        sameMembers = b.members[i].first == m_drawList[i] &&
+                      b.members[i].second == m_drawList[i]->CreationIndex();
+    if (!sameMembers) {
+        b.members.clear();
+        for (size_t i = 0; i < count; ++i)
+            b.members.emplace_back(m_drawList[i], m_drawList[i]->CreationIndex());
+        all = true;
+    }
+    const SDL_FRect& vp = view.viewport;
+    if (vp.x != b.viewport.x || vp.y != b.viewport.y || vp.w != b.viewport.w ||
+        vp.h != b.viewport.h || !(view.center == b.center) ||
+        view.pixelsPerUnit != b.pixelsPerUnit || !(camera.backgroundColor == b.background)) {
+        b.viewport = vp;
+        b.center = view.center;
+        b.pixelsPerUnit = view.pixelsPerUnit;
+        b.background = camera.backgroundColor;
+        all = true;
+    }
+    b.changes.clear();
+    for (size_t i = 0; i < count; ++i)
+        if (!m_drawList[i]->TakeBackdropChanges(view, b.changes)) all = true;
+
+    SDL_Rect clip = OuterPixels(vp);
+    if (all) {
+        b.changes.assign(1, clip);
+        ++b.redraws;
+    } else if (b.changes.size() > 16) {
+        // Many small changes (a spreading fill): one box round them all.
+        SDL_Rect box = b.changes[0];
+        for (const SDL_Rect& r : b.changes) SDL_UnionRect(&box, &r, &box);
+        b.changes.assign(1, box);
+    }
+    if (!b.changes.empty()) {
+        m_baseTarget = b.texture;
+        SDL_SetRenderTarget(m_sdl, b.texture);
+        if (m_textures) m_textures->BeginPinning(all);
+        for (SDL_Rect r : b.changes) {
+            if (!SDL_IntersectRect(&r, &clip, &r)) continue;
+            ApplyClip(&r);
+            SDL_FRect area{float(r.x), float(r.y), float(r.w), float(r.h)};
+            SetDrawColor(camera.backgroundColor);
+            SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRectF(m_sdl, &area);
+            SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+            for (size_t i = 0; i < count; ++i) m_drawList[i]->Draw(*this, view);
+        }
+        if (m_textures) m_textures->EndPinning();
+        m_baseTarget = nullptr;
+        SDL_SetRenderTarget(m_sdl, nullptr);
+    }
+    ApplyClip(&clip);
+    SDL_RenderCopy(m_sdl, b.texture, &clip, &clip);
+    return count;
 }
 
 void Renderer::DrawOverlays() {

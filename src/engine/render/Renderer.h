@@ -4,9 +4,12 @@
 // Reach it with `runtime.Module<Renderer>()`. Until `Open` it draws nothing and every call is
 // safe, so tests of the game logic need no window. Each frame (its Render hook runs after
 // every other module's) it clears the target to the clear colour (the bars around the
-// viewport), fills the viewport with the camera's background, draws the registered world
+// viewport), fills the viewport with the camera's opaque background (one clear when there are
+// no bars), draws the registered world
 // drawables in ascending sorting order (creation order among equals), then the overlays (the
-// canvas), and presents.
+// canvas), and presents. The leading backdrop drawables (Drawable::backdrop) are kept in a
+// texture with the camera's background and copied in one pass, redrawn only where they
+// changed.
 //
 // Units: screen-space positions and sizes are RENDER PIXELS, origin at the top-left of the
 // target, y down (`RenderSize()`). SDL reports the mouse in window points; on a hi-DPI screen
@@ -118,6 +121,8 @@ public:
     void Register(Camera& camera);
     void Unregister(Camera& camera);
     size_t DrawableCount() const { return m_drawables.size(); }
+    // Whole redraws of the backdrop texture since Open (tests, benchmarks).
+    std::uint64_t BackdropRedraws() const { return m_backdrop.redraws; }
 
     // --- Screen-space drawing ---------------------------------------------------------------
     // Overlays run after the world, in ascending `order` (then in the order they were added),
@@ -191,6 +196,11 @@ public:
 private:
     void DrawFrame();
     void DrawWorld();
+    bool CoversTarget(const SDL_FRect& rect) const;
+    void FillCameraBackground(const Camera& camera, const CameraView& view);
+    // Brings the backdrop up to date and copies it to the screen. Answers how many of the
+    // sorted drawables it covered (0 when there is no backdrop to draw).
+    size_t DrawBackdrop(const Camera& camera, const CameraView& view);
     void DrawOverlays();
     void RefreshOutputSize();
     void ReleaseAllTextures();
@@ -222,6 +232,22 @@ private:
     std::vector<Drawable*> m_drawables;
     std::vector<Camera*> m_cameras;
     std::vector<Drawable*> m_drawList;  // reused each frame
+    // The texture drawables draw onto: nullptr for the target, or the backdrop while it is
+    // being redrawn (a drawable's own texture target returns here).
+    SDL_Texture* m_baseTarget = nullptr;
+
+    struct Backdrop {
+        SDL_Texture* texture = nullptr;
+        Int2 size;
+        std::uint64_t epoch = 0;
+        std::vector<std::pair<const Drawable*, std::uint64_t>> members;  // with creation index
+        SDL_FRect viewport{};
+        Vec2 center;
+        float pixelsPerUnit = 0.f;
+        Color background;
+        std::uint64_t redraws = 0;
+        std::vector<SDL_Rect> changes;  // reused each frame
+    } m_backdrop;
 
     struct Overlay {
         int id;

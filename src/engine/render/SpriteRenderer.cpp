@@ -29,6 +29,20 @@ Bounds SpriteRenderer::WorldBounds() const {
     return Bounds::FromMinMax(lo, hi);
 }
 
+SpriteRenderer::Look SpriteRenderer::CurrentLook() const {
+    return {sprite.get(), transform().Position().XY(), transform().LossyScale(),
+            transform().Rotation(), color, flipX, flipY,
+            material ? material->GreyAmount() : 0.f};
+}
+
+bool SpriteRenderer::TakeBackdropChanges(const CameraView&, std::vector<SDL_Rect>&) {
+    Look now = CurrentLook();
+    bool same = m_backdropSeen && now == m_backdropLook;
+    m_backdropLook = now;
+    m_backdropSeen = true;
+    return same;
+}
+
 void SpriteRenderer::Draw(Renderer& renderer, const CameraView& view) {
     if (!sprite || !(color.a > 0.f)) return;
     Bounds b = WorldBounds();

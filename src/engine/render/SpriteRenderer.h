@@ -23,6 +23,22 @@ public:
     // The box the sprite covers in the world (rotation included), or a zero-size box at the
     // object's position when there is no sprite.
     Bounds WorldBounds() const override;
+    // Unchanged while the sprite, colour, mirroring, effect and transform stay the same.
+    bool TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>& changed) override;
+
+private:
+    struct Look {
+        const Sprite* sprite = nullptr;
+        Vec2 position, scale;
+        float rotation = 0.f;
+        Color color;
+        bool flipX = false, flipY = false;
+        float grey = 0.f;
+        bool operator==(const Look&) const = default;
+    };
+    Look CurrentLook() const;
+    Look m_backdropLook;
+    bool m_backdropSeen = false;
 };
 
 }  // namespace engine

@@ -24,6 +24,8 @@ int SpriteTextures::Bucket(Int2 natural, Vec2 drawPixels, int maxSize) {
     float nx = float(std::max(natural.x, 1)), ny = float(std::max(natural.y, 1));
     float scale = std::max(std::fabs(drawPixels.x) / nx, std::fabs(drawPixels.y) / ny);
     float longSide = std::max(nx, ny) * scale;
+    if (longSide > float(kExactAbove))
+        return std::min(int(std::ceil(longSide - 0.01f)), maxSize);
     int bucket = kMinBucket;
     while (bucket < maxSize && float(bucket) < longSide - 0.01f) bucket *= 2;
     return std::min(bucket, maxSize);
@@ -52,6 +54,32 @@ SDL_Surface* SpriteTextures::MakeSurface(const File& file, int bucket) {
     return rw ? IMG_Load_RW(rw, 1) : nullptr;
 }
 
+namespace {
+
+bool AllOpaque(SDL_Surface* s) {
+    if (!s || !s->format || !s->format->Amask) return s != nullptr;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        if (s->format->BytesPerPixel == 4) {
+            const auto* px = reinterpret_cast<const Uint32*>(row);
+            for (int x = 0; x < s->w; ++x)
+                if ((px[x] & mask) != mask) {
+                    opaque = false;
+                    break;
+                }
+        } else {
+            opaque = false;  // other layouts are rare here: blend them
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
+
 SDL_Texture* SpriteTextures::Upload(SDL_Surface* surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surface);
     if (!t) return nullptr;
@@ -66,6 +94,7 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
     Texture& t = m_textures[{sprite.File(), bucket}];
     t.lastUsed = m_frame;
+    if (m_pinning) t.pin = m_pin;
     if (!t.normal) {
         SDL_Surface* s = MakeSurface(file, bucket);
         if (!s) {
@@ -78,6 +107,8 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
         t.normal = Upload(s);
         t.width = s->w;
         t.height = s->h;
+        t.opaque = AllOpaque(s);
+        if (bucket > kExactAbove) DropOtherExact(sprite.File(), bucket);
         if (grey) {
             SDL_Surface* g = GreyCopy(s);
             if (g) t.grey = Upload(g);
@@ -102,13 +133,35 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     return &t;
 }
 
+void SpriteTextures::DropOtherExact(const std::string& file, int keep) {
+    for (auto it = m_textures.lower_bound({file, kExactAbove + 1});
+         it != m_textures.end() && it->first.first == file;) {
+        if (it->first.second != keep && it->second.lastUsed != m_frame) {
+            Destroy(it->second);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SpriteTextures::Destroy(Texture& t) {
+    if (t.normal) SDL_DestroyTexture(t.normal);
+    if (t.grey) SDL_DestroyTexture(t.grey);
+    t.normal = t.grey = nullptr;
+}
+
+void SpriteTextures::BeginPinning(bool anew) {
+    if (anew) ++m_pin;
+    m_pinning = true;
+}
+
 void SpriteTextures::EndFrame() {
     ++m_frame;
     if (m_frame % 60 != 0) return;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (m_frame - it->second.lastUsed > kKeepFrames) {
-            if (it->second.normal) SDL_DestroyTexture(it->second.normal);
-            if (it->second.grey) SDL_DestroyTexture(it->second.grey);
+        if (m_frame - it->second.lastUsed > kKeepFrames && it->second.pin != m_pin) {
+            Destroy(it->second);
             it = m_textures.erase(it);
         } else {
             ++it;
@@ -117,10 +170,7 @@ void SpriteTextures::EndFrame() {
 }
 
 void SpriteTextures::Clear() {
-    for (auto& [k, t] : m_textures) {
-        if (t.normal) SDL_DestroyTexture(t.normal);
-        if (t.grey) SDL_DestroyTexture(t.grey);
-    }
+    for (auto& [k, t] : m_textures) Destroy(t);
     m_textures.clear();
 }
 

@@ -1,7 +1,11 @@
 // The textures of the sprites, made for one SDL renderer. An SVG is rasterised at the size it
 // is drawn, rounded up to a power-of-two bucket for its longer side, so a sprite is sharp at
 // any window size while a few textures serve every size in between; textures are kept per
-// (file, bucket) and dropped when unused for a while. Internal to the render layer.
+// (file, bucket) and dropped when unused for a while. Large pictures (backgrounds) are
+// rasterised at exactly their drawn size instead: scaling a 2048-pixel raster down to the
+// window on every frame costs more than anything else on the screen, and a picture copied
+// pixel for pixel can skip filtering and, when it is opaque, blending too. Only the latest
+// exact raster of a file is kept. Internal to the render layer.
 #pragma once
 
 #include <SDL.h>
@@ -23,13 +27,17 @@ class SpriteTextures {
 public:
     static constexpr int kMinBucket = 8;
     static constexpr std::uint64_t kKeepFrames = 600;
+    // Drawn longer than this, an SVG is rasterised at its drawn size.
+    static constexpr int kExactAbove = 1024;
 
     struct Texture {
         SDL_Texture* normal = nullptr;
         SDL_Texture* grey = nullptr;  // made on first grey draw
         int width = 0;                // texture pixels
         int height = 0;
+        bool opaque = false;  // every pixel fully opaque: it may be copied without blending
         std::uint64_t lastUsed = 0;
+        std::uint64_t pin = 0;  // the pinning it was last used in
     };
 
     explicit SpriteTextures(SDL_Renderer* renderer);
@@ -40,8 +48,15 @@ public:
     // The texture to draw `sprite` with at `drawPixels` (its size on screen, in pixels), with
     // its grey copy when `grey`; nullptr when the file cannot be used (logged once per file).
     Texture* Get(const Sprite& sprite, Vec2 drawPixels, bool grey);
-    // The power-of-two long side to rasterise an SVG of `natural` pixels drawn at `drawPixels`.
+    // The long side to rasterise an SVG of `natural` pixels drawn at `drawPixels`: the power
+    // of two at or above the drawn long side, or the drawn long side itself above kExactAbove.
     static int Bucket(Int2 natural, Vec2 drawPixels, int maxSize);
+
+    // Textures used between BeginPinning and EndPinning are kept however long they then go
+    // unused, until pinning begins anew (`anew`): the renderer's backdrop is drawn rarely
+    // and must not find its pictures dropped.
+    void BeginPinning(bool anew);
+    void EndPinning() { m_pinning = false; }
 
     void EndFrame();
     void Clear();
@@ -57,10 +72,15 @@ private:
     File& LoadFile(const std::string& path);
     SDL_Surface* MakeSurface(const File& file, int bucket);
     SDL_Texture* Upload(SDL_Surface* surface);
+    // Releases the file's exact rasters other than `keep` that this frame has not drawn.
+    void DropOtherExact(const std::string& file, int keep);
+    static void Destroy(Texture& t);
 
     SDL_Renderer* m_renderer;
     int m_maxSize = 4096;
     std::uint64_t m_frame = 1;
+    std::uint64_t m_pin = 1;
+    bool m_pinning = false;
     std::unordered_map<std::string, File> m_files;
     std::map<std::pair<std::string, int>, Texture> m_textures;
 };

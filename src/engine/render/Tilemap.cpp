@@ -33,6 +33,7 @@ void Tilemap::Grow(IntRect want) {
         m_area = want;
         m_cells.assign(size_t(want.Area()), nullptr);
         m_cacheFull = true;
+        m_backdropAll = true;
         return;
     }
     int x0 = std::min(m_area.x, want.x), y0 = std::min(m_area.y, want.y);
@@ -48,9 +49,18 @@ void Tilemap::Grow(IntRect want) {
     m_area = grown;
     m_cells = std::move(cells);
     m_cacheFull = true;
+    m_backdropAll = true;
 }
 
 void Tilemap::MarkDirty(Int2 cell) {
+    if (!m_backdropAll) {
+        if (m_backdropCells.size() > size_t(m_area.Area() / 4)) {
+            m_backdropAll = true;
+            m_backdropCells.clear();
+        } else {
+            m_backdropCells.push_back(cell);
+        }
+    }
     if (m_cacheFull) return;
     // Many changes at once (a new board) are cheaper to redraw whole.
     if (m_dirty.size() > size_t(m_area.Area() / 4)) {
@@ -106,11 +116,13 @@ void Tilemap::ClearAllTiles() {
     m_tileCount = 0;
     m_cacheFull = true;
     m_dirty.clear();
+    m_backdropAll = true;
 }
 
 void Tilemap::RefreshAllTiles() {
     m_cacheFull = true;
     m_dirty.clear();
+    m_backdropAll = true;
 }
 
 IntRect Tilemap::CellBounds() const {
@@ -200,33 +212,44 @@ bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float
             float y0 = float(size.y) - std::round(float(j + 1) * cellH);
             return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
         };
-        auto drawCell = [&](Int2 c) {
-            const Tile* tile = m_cells[size_t(IndexOf(c))];
-            SDL_FRect r = cellRect(c);
-            if (!tile || !tile->sprite) {
-                SDL_RenderFillRectF(sdl, &r);
-                return;
-            }
-            SDL_Rect src;
-            SDL_Texture* t = renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src);
-            if (!t) return;
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(t, ToByte(tile->color.r), ToByte(tile->color.g),
-                                   ToByte(tile->color.b));
-            SDL_SetTextureAlphaMod(t, ToByte(tile->color.a));
-            SDL_RenderCopyF(sdl, t, &src, &r);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        };
+        // Cells grouped by tile: each tile's texture state is set once and its copies follow
+        // one another, which the renderer can batch.
+        std::vector<std::pair<const Tile*, Int2>> cells;
         if (full) {
             SDL_RenderClear(sdl);
             for (int j = 0; j < m_area.height; ++j)
                 for (int i = 0; i < m_area.width; ++i)
-                    if (m_cells[size_t(i + j * m_area.width)])
-                        drawCell({m_area.x + i, m_area.y + j});
+                    if (const Tile* t = m_cells[size_t(i + j * m_area.width)])
+                        cells.emplace_back(t, Int2{m_area.x + i, m_area.y + j});
             ++m_rebuilds;
         } else {
             for (Int2 c : m_dirty)
-                if (IndexOf(c) >= 0) drawCell(c);
+                if (IndexOf(c) >= 0) cells.emplace_back(m_cells[size_t(IndexOf(c))], c);
+        }
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t k = 0; k < cells.size();) {
+            const Tile* tile = cells[k].first;
+            size_t end = k;
+            while (end < cells.size() && cells[end].first == tile) ++end;
+            SDL_Rect src;
+            SDL_Texture* t = tile && tile->sprite
+                                 ? renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src)
+                                 : nullptr;
+            if (t) {
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                SDL_SetTextureColorMod(t, ToByte(tile->color.r), ToByte(tile->color.g),
+                                       ToByte(tile->color.b));
+                SDL_SetTextureAlphaMod(t, ToByte(tile->color.a));
+            }
+            for (; k < end; ++k) {
+                SDL_FRect r = cellRect(cells[k].second);
+                if (t)
+                    SDL_RenderCopyF(sdl, t, &src, &r);
+                else if (!tile || !tile->sprite)
+                    SDL_RenderFillRectF(sdl, &r);  // emptied: transparent again
+            }
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         }
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         renderer.SetRenderTarget(nullptr);
@@ -282,19 +305,51 @@ void Tilemap::DrawVisible(Renderer& renderer, const CameraView& view, Vec2 botto
     }
 }
 
+bool Tilemap::Placement(const CameraView& view, Vec2& bottomLeft, float& cellW,
+                        float& cellH) const {
+    Vec2 scale = transform().LossyScale();
+    cellW = view.pixelsPerUnit * std::fabs(scale.x);
+    cellH = view.pixelsPerUnit * std::fabs(scale.y);
+    if (cellW <= 0.f || cellH <= 0.f) return false;
+    Vec2 o = transform().Position().XY();
+    bottomLeft = view.WorldToScreen(
+        {o.x + float(m_area.x) * std::fabs(scale.x), o.y + float(m_area.y) * std::fabs(scale.y)});
+    return true;
+}
+
 void Tilemap::Draw(Renderer& renderer, const CameraView& view) {
     if (m_tileCount == 0 || !(color.a > 0.f)) return;
-    Vec2 scale = transform().LossyScale();
-    float cellW = view.pixelsPerUnit * std::fabs(scale.x);
-    float cellH = view.pixelsPerUnit * std::fabs(scale.y);
-    if (cellW <= 0.f || cellH <= 0.f) return;
-    Vec2 o = transform().Position().XY();
-    Vec2 bottomLeft = view.WorldToScreen(
-        {o.x + float(m_area.x) * std::fabs(scale.x), o.y + float(m_area.y) * std::fabs(scale.y)});
+    Vec2 bottomLeft;
+    float cellW = 0.f, cellH = 0.f;
+    if (!Placement(view, bottomLeft, cellW, cellH)) return;
     if (!DrawCached(renderer, bottomLeft, cellW, cellH)) {
         ReleaseTextures();
         DrawVisible(renderer, view, bottomLeft, cellW, cellH);
     }
+}
+
+bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>& changed) {
+    Look now{transform().Position().XY(), transform().LossyScale(), color, m_area,
+             view.pixelsPerUnit};
+    bool same = m_backdropSeen && !m_backdropAll && now == m_backdropLook;
+    m_backdropLook = now;
+    m_backdropSeen = true;
+    m_backdropAll = false;
+    std::vector<Int2> cells;
+    cells.swap(m_backdropCells);
+    if (!same) return false;
+    Vec2 bottomLeft;
+    float cellW = 0.f, cellH = 0.f;
+    if (!Placement(view, bottomLeft, cellW, cellH)) return true;
+    // A pixel of margin: the map is placed on whole pixels, cells may round either way.
+    for (Int2 c : cells) {
+        float x0 = bottomLeft.x + float(c.x - m_area.x) * cellW;
+        float y1 = bottomLeft.y - float(c.y - m_area.y) * cellH;
+        int left = int(std::floor(x0)) - 1, top = int(std::floor(y1 - cellH)) - 1;
+        int right = int(std::ceil(x0 + cellW)) + 1, bottom = int(std::ceil(y1)) + 1;
+        changed.push_back({left, top, right - left, bottom - top});
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -51,6 +51,9 @@ public:
     void Draw(Renderer& renderer, const CameraView& view) override;
     void ReleaseTextures() override;
     Bounds WorldBounds() const override;
+    // The cells written since the last call, or false after a block change, a new tile look,
+    // a move or a new view.
+    bool TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>& changed) override;
 
     // Full rebuilds of the cached map texture so far (benchmarks, tests).
     std::uint64_t CacheRebuilds() const { return m_rebuilds; }
@@ -63,6 +66,9 @@ private:
     void DrawVisible(Renderer& renderer, const CameraView& view, Vec2 bottomLeft, float cellW,
                      float cellH);
     void DrawCell(Renderer& renderer, const Tile& tile, const SDL_FRect& rect, Vec2 cellPixels);
+    // Where the map's bottom-left corner lands through `view`, and its cell size in pixels;
+    // false when it has no size there.
+    bool Placement(const CameraView& view, Vec2& bottomLeft, float& cellW, float& cellH) const;
 
     IntRect m_area;                     // the stored block, x/y its lowest cell
     std::vector<const Tile*> m_cells;   // row-major from the bottom row
@@ -76,6 +82,19 @@ private:
     bool m_cacheFull = true;            // every cell must be redrawn
     std::vector<Int2> m_dirty;
     std::uint64_t m_rebuilds = 0;
+
+    // What the backdrop has not been told yet.
+    struct Look {
+        Vec2 position, scale;
+        Color color;
+        IntRect area;
+        float pixelsPerUnit = 0.f;
+        bool operator==(const Look&) const = default;
+    };
+    Look m_backdropLook;
+    bool m_backdropSeen = false;
+    bool m_backdropAll = true;
+    std::vector<Int2> m_backdropCells;
 };
 
 }  // namespace engine

@@ -94,7 +94,7 @@ TEST_F(SpriteFixture, EffectAmountGreysTheSpriteInProportion) {
     }
 }
 
-TEST(SpriteBuckets, RasterSizeIsThePowerOfTwoAtOrAboveTheDrawnSize) {
+TEST(SpriteBuckets, RasterSizeIsThePowerOfTwoAtOrAboveTheDrawnSizeOrExactWhenLarge) {
     using render_detail::SpriteTextures;
     struct Case {
         Int2 natural;
@@ -109,6 +109,11 @@ TEST(SpriteBuckets, RasterSizeIsThePowerOfTwoAtOrAboveTheDrawnSize) {
         {{64, 64}, {9000, 9000}, 4096},
         {{192, 80}, {384, 100}, 512},  // the longer side decides, at the larger scale
         {{64, 64}, {-40, 40}, 64},     // mirrored sizes count by their length
+        {{64, 64}, {1024, 1024}, 1024},
+        {{1600, 900}, {1280, 720}, 1280},        // a picture filling the window: exact
+        {{1600, 900}, {1366.3f, 768.2f}, 1367},  // the long side, rounded up
+        {{1600, 900}, {1280.004f, 720.f}, 1280}, // float noise does not add a pixel
+        {{1600, 900}, {6000, 3375}, 4096},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpriteTextures::Bucket(c.natural, c.drawn, 4096), c.bucket)
@@ -126,6 +131,25 @@ TEST_F(SpriteFixture, OneTexturePerBucketWhateverTheSizesInside) {
     renderer.AddOverlay([&](Renderer& r) { r.DrawSpriteScreen(*s, {200, 0, 300, 300}); });
     h.Run(1);
     EXPECT_EQ(renderer.SpriteTextureCount(), 2u);
+}
+
+TEST_F(SpriteFixture, CopiedAtItsRasterSizeItLandsOnWholePixelsAndStillBlends) {
+    // A 32-pixel SVG drawn 64 large is rasterised at 64: copied pixel for pixel.
+    SpritePtr solid = OneColourSprite("red", "#FF0000");
+    SpritePtr glass = OneColourSprite("glass", "#FF0000", {1, 1}, {0.5f, 0.5f}, 0.5f);
+    renderer.AddOverlay([&](Renderer& r) {
+        r.DrawSpriteScreen(*solid, {100.4f, 100.4f, 64.f, 64.f});
+        r.DrawSpriteScreen(*glass, {300.f, 100.f, 64.f, 64.f});
+        r.DrawSpriteScreen(*solid, {500.f, 100.f, 64.f, 64.f}, {1.f, 1.f, 1.f, 0.5f});
+    });
+    h.Run(1);
+    EXPECT_TRUE(Near(Pixel({100, 100}), kRed));
+    EXPECT_TRUE(Near(Pixel({163, 163}), kRed));
+    EXPECT_TRUE(Near(Pixel({99, 120}), kBlack));
+    EXPECT_TRUE(Near(Pixel({164, 120}), kBlack));
+    const Color half{0.5f, 0.f, 0.f, 1.f};  // half red over the black background
+    EXPECT_TRUE(Near(Pixel({330, 130}), half, 8.f / 255.f));
+    EXPECT_TRUE(Near(Pixel({530, 130}), half, 8.f / 255.f));
 }
 
 TEST_F(SpriteFixture, SlicedSkinsKeepTheirBordersAndPartsShowTheirPart) {

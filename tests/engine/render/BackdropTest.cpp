@@ -1,0 +1,184 @@
+// The backdrop: a scene whose background picture and board are kept in the renderer's
+// backdrop must look exactly like the same scene drawn directly, whatever changes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
+
+namespace render_test {
+namespace {
+
+// 320 x 180 with orthographic size 9: 10 pixels per world unit.
+struct World {
+    testing_support::Headless h;
+    Renderer& renderer = h.rt.Module<Renderer>();
+    Camera* camera = nullptr;
+    SpriteRenderer* picture = nullptr;
+    Tilemap* map = nullptr;
+    SpriteRenderer* cat = nullptr;
+
+    World(bool backdrop, SpritePtr pictureSprite, SpritePtr catSprite, const Tile* tile) {
+        RenderOptions o;
+        o.headless = true;
+        o.width = 320;
+        o.height = 180;
+        EXPECT_TRUE(renderer.Open(o));
+        camera = &h.rt.CreateObject("camera").AddComponent<Camera>([](Camera& c) {
+            c.orthographicSize = 9.f;
+            c.backgroundColor = {0.1f, 0.2f, 0.3f, 1.f};
+        });
+        picture = &h.rt.CreateObject("picture").AddComponent<SpriteRenderer>(
+            [&](SpriteRenderer& s) {
+                s.sprite = pictureSprite;
+                s.sortingOrder = -100;
+                s.backdrop = backdrop;
+            });
+        map = &h.rt.CreateObject("map").AddComponent<Tilemap>([&](Tilemap& t) {
+            t.backdrop = backdrop;
+        });
+        map->transform().SetPosition({-12.f, -7.f, 0.f});
+        map->SetTilesBlock({0, 0, 24, 14}, std::vector<const Tile*>(24 * 14, tile));
+        cat = &h.rt.CreateObject("cat").AddComponent<SpriteRenderer>([&](SpriteRenderer& s) {
+            s.sprite = catSprite;
+            s.sortingOrder = 20;
+        });
+    }
+};
+
+class BackdropFixture : public ::testing::Test {
+protected:
+    testing_support::TempDir tmp;
+    SpritePtr stripes, plain, cat;
+    Tile solid, glass;  // an opaque tile and a see-through one
+
+    void SetUp() override {
+        // Stripes of four colours, so that a picture drawn out of place shows.
+        std::string file = tmp.File("stripes.svg");
+        std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)"
+                               R"(<rect width="16" height="32" fill="#E04040"/>)"
+                               R"(<rect x="16" width="16" height="32" fill="#40E040"/>)"
+                               R"(<rect x="32" width="16" height="32" fill="#F0F040"/>)"
+                               R"(<rect x="48" width="16" height="32" fill="#C040F0"/></svg>)";
+        stripes = MakeSprite("stripes", file, {40.f, 20.f});
+        plain = MakeSprite("plain", Svg("plain", "#FFFFFF", 1.f), {40.f, 20.f});
+        cat = MakeSprite("cat", Svg("cat", "#FF8000", 1.f), {2.f, 2.f});
+        solid.sprite = MakeSprite("solid", Svg("solid", "#204060", 1.f), {1.f, 1.f});
+        glass.sprite = MakeSprite("glass", Svg("glass", "#FFFFFF", 0.25f), {1.f, 1.f});
+    }
+
+    std::string Svg(const std::string& name, const std::string& fill, float opacity) {
+        std::string path = tmp.File(name + ".svg");
+        std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
+                            << "<rect width=\"32\" height=\"32\" fill=\"" << fill
+                            << "\" fill-opacity=\"" << opacity << "\"/></svg>";
+        return path;
+    }
+    static SpritePtr MakeSprite(const std::string& name, const std::string& file, Vec2 size) {
+        Sprite::Definition d;
+        d.name = name;
+        d.file = file;
+        d.size = size;
+        return Sprite::Create(d);
+    }
+
+    // The first pixel where the two worlds differ, or success.
+    static ::testing::AssertionResult SamePicture(World& a, World& b) {
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x) {
+                Color pa = a.renderer.ReadPixel(x, y), pb = b.renderer.ReadPixel(x, y);
+                if (!Near(pa, pb, 1.5f / 255.f))
+                    return ::testing::AssertionFailure()
+                           << "pixel " << x << "," << y << ": " << Near(pa, pb, 1.5f / 255.f).message();
+            }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(BackdropFixture, LooksLikeDirectDrawingThroughEveryChange) {
+    World kept(true, stripes, cat, &solid), direct(false, stripes, cat, &solid);
+    struct Step {
+        const char* what;
+        std::function<void(World&)> change;
+        bool whole;  // the backdrop is redrawn whole, not in part
+    };
+    std::vector<const Tile*> ring;
+    const Step steps[] = {
+        {"first frame", [](World&) {}, true},
+        {"one cell", [&](World& w) { w.map->SetTile({3, 3}, &glass); }, false},
+        {"a cell emptied", [&](World& w) { w.map->SetTile({4, 4}, nullptr); }, false},
+        {"a cell back", [&](World& w) { w.map->SetTile({4, 4}, &solid); }, false},
+        {"nothing", [](World&) {}, false},
+        {"the cat walks over the board",
+         [](World& w) { w.cat->transform().SetPosition({1.3f, 0.4f, 0.f}); }, false},
+        {"twenty scattered cells",
+         [&](World& w) {
+             for (int i = 0; i < 20; ++i) w.map->SetTile({i, (i * 7) % 14}, &glass);
+         },
+         false},
+        {"a large block",
+         [&](World& w) {
+             w.map->SetTilesBlock({0, 0, 20, 10}, std::vector<const Tile*>(200, &glass));
+         },
+         true},
+        {"a cell outside the map grows it",
+         [&](World& w) { w.map->SetTile({25, 2}, &solid); }, true},
+        {"the picture moves",
+         [](World& w) { w.picture->transform().SetPosition({3.3f, -2.5f, 0.f}); }, true},
+        {"another picture", [&](World& w) { w.picture->sprite = plain; }, true},
+        {"the picture tinted", [](World& w) { w.picture->color = {1.f, 0.6f, 0.6f, 1.f}; },
+         true},
+        {"the map tinted", [](World& w) { w.map->color = {0.8f, 1.f, 1.f, 1.f}; }, true},
+        {"the camera moves",
+         [](World& w) { w.camera->transform().SetPosition({-4.f, 1.f, -10.f}); }, true},
+        {"the camera's background",
+         [](World& w) { w.camera->backgroundColor = {0.4f, 0.1f, 0.1f, 1.f}; }, true},
+        {"the map hidden", [](World& w) { w.map->gameObject().SetActive(false); }, true},
+        {"the map shown", [](World& w) { w.map->gameObject().SetActive(true); }, true},
+        {"a cell after it came back", [&](World& w) { w.map->SetTile({6, 6}, nullptr); },
+         false},
+        // Drawn between picture and map, this one stops the backdrop at the picture.
+        {"an ordinary sprite under the map",
+         [&](World& w) {
+             w.h.rt.CreateObject("under").AddComponent<SpriteRenderer>([&](SpriteRenderer& s) {
+                 s.sprite = cat;
+                 s.sortingOrder = -50;
+             });
+         },
+         true},
+        {"a cell with the backdrop cut short",
+         [&](World& w) { w.map->SetTile({7, 7}, nullptr); }, false},
+    };
+    for (const Step& s : steps) {
+        std::uint64_t before = kept.renderer.BackdropRedraws();
+        s.change(kept);
+        s.change(direct);
+        kept.h.Run(1);
+        direct.h.Run(1);
+        EXPECT_TRUE(SamePicture(kept, direct)) << s.what;
+        EXPECT_EQ(kept.renderer.BackdropRedraws() > before, s.whole) << s.what;
+    }
+    EXPECT_EQ(direct.renderer.BackdropRedraws(), 0u);
+}
+
+TEST_F(BackdropFixture, KeepsItsPicturesWhileNotRedrawingThem) {
+    World kept(true, stripes, cat, &solid), direct(false, stripes, cat, &solid);
+    kept.h.Run(1);
+    size_t textures = kept.renderer.SpriteTextureCount();
+    // Long enough for unused textures to be dropped; the backdrop draws none of its own.
+    kept.h.Run(900);
+    EXPECT_EQ(kept.renderer.SpriteTextureCount(), textures);
+    kept.map->SetTile({2, 2}, &glass);
+    direct.map->SetTile({2, 2}, &glass);
+    kept.h.Run(1);
+    direct.h.Run(1);
+    EXPECT_TRUE(SamePicture(kept, direct));
+}
+
+}  // namespace
+}  // namespace render_test
