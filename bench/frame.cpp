@@ -1,9 +1,14 @@
 // One frame of the play scene on the game's board, with every cat kind released: bouncers,
 // contourers and destroyers of the run's last level, and in-wall cats spawned inside a large
-// captured block. "simulation" runs the frame with nothing drawn; "rendered" draws it too: in
+// captured block. "Simulation" runs the frame with nothing drawn; "Rendered" draws it too: in
 // a real window with the accelerated renderer when a display is there (DISPLAY, e.g. under
 // Xvfb, where Mesa renders on the CPU; set SDL_RENDER_VSYNC=0 so that presenting does not
 // wait for the display), else headless with SDL's software renderer.
+//
+// The background and the board are kept in the renderer's backdrop, so how much of it is
+// redrawn matters: "Rendered" is a frame where the board did not change, "Rendered_TrailCell"
+// one where a cell changed (the mouse stepping on, every few frames in play), and
+// "Rendered_WholeBoard" one where the whole backdrop is redrawn (a capture or level start).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,12 +20,14 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Tilemap.h"
 #include "game/board/MyGrid.h"
 #include "game/enemies/BaseGhost.h"
 #include "game/enemies/GhostsManager.h"
 #include "game/state/GameStorage.h"
 #include "game/state/SceneIdDefine.h"
 #include "scenes/SceneContext.h"
+#include "ui/ingame/StartLevelDialog.h"
 
 using namespace engine;
 
@@ -53,14 +60,33 @@ public:
         for (int h = 14; h < 23; ++h)
             for (int w = 30; w < 39; ++w) grid.SetCapturedCell(w, h);
         grid.CreateColliders(true);
-        GhostsManager::Instance->Kickoff();
+        // The player presses Start on the level dialog: the cats are released.
+        m_rt->FindComponent<StartLevelDialog>()->OnBtnClicked_Start();
         m_rt->RunFrames(60 * 12, 1.f / 60.f);  // spawn delays and kick-offs pass
+        Tilemap* map = m_rt->FindComponent<Tilemap>();
+        m_captured = map->GetTile({2, 2});
+        m_empty = map->GetTile({20, 12});
     }
     ~PlayFrame() {
         m_rt.reset();
         GameStorage::UseStore(nullptr);
     }
-    void Frame() { m_rt->Frame(1.f / 60.f); }
+    enum class Change { None, Cell, Whole };
+    void Frame(Change change) {
+        if (change != Change::None) {
+            Tilemap* map = m_rt->FindComponent<Tilemap>();
+            if (change == Change::Whole) {
+                map->RefreshAllTiles();
+            } else {
+                // A cell in the middle of the board alternates between two looks.
+                Int2 cell{4 + int(m_frames % 32), 12};
+                const Tile* now = map->GetTile(cell);
+                map->SetTile(cell, now == m_empty ? m_captured : m_empty);
+            }
+        }
+        m_rt->Frame(1.f / 60.f);
+        ++m_frames;
+    }
     int Cats() const {
         return int(GhostsManager::Instance->gameObject().GetComponentsInChildren<BaseGhost>().size());
     }
@@ -69,19 +95,30 @@ private:
     std::unique_ptr<Prefs> m_prefs = Prefs::OpenInMemory();
     SceneContext m_ctx;
     std::unique_ptr<Runtime> m_rt;
+    const Tile* m_captured = nullptr;
+    const Tile* m_empty = nullptr;
+    std::uint64_t m_frames = 0;
 };
 
-void Run(benchmark::State& state, bool draw) {
+using Change = PlayFrame::Change;
+
+void Run(benchmark::State& state, bool draw, Change change) {
     PlayFrame scene(draw);
-    for (auto _ : state) scene.Frame();
+    for (auto _ : state) scene.Frame(change);
     state.counters["cats"] = scene.Cats();
 }
 
-void BM_PlayFrame_Simulation(benchmark::State& state) { Run(state, false); }
-void BM_PlayFrame_Rendered(benchmark::State& state) { Run(state, true); }
+void BM_PlayFrame_Simulation(benchmark::State& state) { Run(state, false, Change::None); }
+void BM_PlayFrame_Rendered(benchmark::State& state) { Run(state, true, Change::None); }
+void BM_PlayFrame_Rendered_TrailCell(benchmark::State& state) { Run(state, true, Change::Cell); }
+void BM_PlayFrame_Rendered_WholeBoard(benchmark::State& state) {
+    Run(state, true, Change::Whole);
+}
 
 }  // namespace
 
 BENCHMARK(BM_PlayFrame_Simulation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame_Rendered)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame_Rendered_TrailCell)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame_Rendered_WholeBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

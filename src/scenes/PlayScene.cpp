@@ -61,7 +61,10 @@ void BuildBackground(Runtime& rt, const ConfigReader& board, const ConfigReader&
     GameObject& bg = rt.CreateObject("FilledBackground");
     bg.transform.SetPosition(viewCentre);
     auto& picture = bg.AddComponent<SpriteRenderer>(
-        [&](SpriteRenderer& s) { s.sortingOrder = layout.Int("backgroundSortingOrder"); });
+        [&](SpriteRenderer& s) {
+            s.sortingOrder = layout.Int("backgroundSortingOrder");
+            s.backdrop = true;  // changes once a level
+        });
     bg.AddComponent<FilledBackground>([&](FilledBackground& f) {
         auto names = board.Raw("backgrounds");
         if (!names.is_array() || names.empty()) board.Fail("backgrounds", "expected sprite names");
@@ -78,7 +81,10 @@ void BuildBoard(Runtime& rt, const ConfigReader& board, const ConfigReader& layo
                 const SpriteAtlas& atlas) {
     GameObject& mapObj = rt.CreateObject("Tilemap");
     auto& map = mapObj.AddComponent<Tilemap>(
-        [&](Tilemap& t) { t.sortingOrder = layout.Int("boardSortingOrder"); });
+        [&](Tilemap& t) {
+            t.sortingOrder = layout.Int("boardSortingOrder");
+            t.backdrop = true;  // changes a few cells at a time
+        });
     GameObject& walls = rt.CreateObject("Walls");
     walls.SetTag("Wall");
     walls.SetLayer(kLayerWall);
