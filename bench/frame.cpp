@@ -9,6 +9,8 @@
 // redrawn matters: "Rendered" is a frame where the board did not change, "Rendered_TrailCell"
 // one where a cell changed (the mouse stepping on, every few frames in play), and
 // "Rendered_WholeBoard" one where the whole backdrop is redrawn (a capture or level start).
+// "Rendered_Autoplay" averages frames of real play: the bot runs, captures, dies and clears
+// levels, with every redraw that brings.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,7 +37,8 @@ namespace {
 
 class PlayFrame {
 public:
-    explicit PlayFrame(bool draw) : m_ctx(LoadSceneContext(MT_ASSET_DIR)) {
+    explicit PlayFrame(bool draw, bool autoplay = false) : m_ctx(LoadSceneContext(MT_ASSET_DIR)) {
+        m_ctx.autoplay = autoplay;
         Log::SetQuiet(std::getenv("MT_BENCH_VERBOSE") == nullptr);
         GameStorage::UseStore(m_prefs.get());
         // A saved run on its last level: every field cat kind is placed.
@@ -102,8 +105,8 @@ private:
 
 using Change = PlayFrame::Change;
 
-void Run(benchmark::State& state, bool draw, Change change) {
-    PlayFrame scene(draw);
+void Run(benchmark::State& state, bool draw, Change change, bool autoplay = false) {
+    PlayFrame scene(draw, autoplay);
     for (auto _ : state) scene.Frame(change);
     state.counters["cats"] = scene.Cats();
 }
@@ -114,6 +117,9 @@ void BM_PlayFrame_Rendered_TrailCell(benchmark::State& state) { Run(state, true,
 void BM_PlayFrame_Rendered_WholeBoard(benchmark::State& state) {
     Run(state, true, Change::Whole);
 }
+void BM_PlayFrame_Rendered_Autoplay(benchmark::State& state) {
+    Run(state, true, Change::None, true);
+}
 
 }  // namespace
 
@@ -121,4 +127,5 @@ BENCHMARK(BM_PlayFrame_Simulation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame_Rendered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame_Rendered_TrailCell)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame_Rendered_WholeBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame_Rendered_Autoplay)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK_MAIN();
