@@ -763,4 +763,8 @@ Color Renderer::ReadPixel(int x, int y) const {
 
 size_t Renderer::SpriteTextureCount() const { return m_textures ? m_textures->Count() : 0; }
 
+std::uint64_t Renderer::SpriteRasterisations() const {
+    return m_textures ? m_textures->Rasterisations() : 0;
+}
+
 }  // namespace engine

@@ -192,6 +192,8 @@ public:
     // Frames drawn since Open.
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
     size_t SpriteTextureCount() const;
+    // Sprite pictures decoded or rasterised since Open (tests, benchmarks).
+    std::uint64_t SpriteRasterisations() const;
 
 private:
     void DrawFrame();

@@ -20,15 +20,37 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : m_renderer(renderer) {
 
 SpriteTextures::~SpriteTextures() { Clear(); }
 
+namespace {
+
+int PowerOfTwoAtOrAbove(float longSide, int minimum, int maxSize) {
+    int bucket = minimum;
+    while (bucket < maxSize && float(bucket) < longSide - 0.01f) bucket *= 2;
+    return std::min(bucket, maxSize);
+}
+
+}  // namespace
+
 int SpriteTextures::Bucket(Int2 natural, Vec2 drawPixels, int maxSize) {
     float nx = float(std::max(natural.x, 1)), ny = float(std::max(natural.y, 1));
     float scale = std::max(std::fabs(drawPixels.x) / nx, std::fabs(drawPixels.y) / ny);
     float longSide = std::max(nx, ny) * scale;
     if (longSide > float(kExactAbove))
         return std::min(int(std::ceil(longSide - 0.01f)), maxSize);
-    int bucket = kMinBucket;
-    while (bucket < maxSize && float(bucket) < longSide - 0.01f) bucket *= 2;
-    return std::min(bucket, maxSize);
+    return PowerOfTwoAtOrAbove(longSide, kMinBucket, maxSize);
+}
+
+int SpriteTextures::SettledBucket(File& file, const std::string& path, int exact) {
+    // The first size asked for is used at once (a background at its level's start).
+    if (file.exactWanted == 0 || m_textures.count({path, exact}) != 0) {
+        file.exactWanted = exact;
+        return exact;
+    }
+    if (exact != file.exactWanted) {
+        file.exactWanted = exact;
+        file.exactSince = m_frame;
+    }
+    if (m_frame - file.exactSince >= kSettleFrames) return exact;
+    return PowerOfTwoAtOrAbove(float(exact), 2 * kExactAbove, m_maxSize);
 }
 
 SpriteTextures::File& SpriteTextures::LoadFile(const std::string& path) {
@@ -49,6 +71,7 @@ SpriteTextures::File& SpriteTextures::LoadFile(const std::string& path) {
 }
 
 SDL_Surface* SpriteTextures::MakeSurface(const File& file, int bucket) {
+    ++m_rasterisations;
     if (file.svg) return RasterizeSvg(file.bytes, file.natural, bucket);
     SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size()));
     return rw ? IMG_Load_RW(rw, 1) : nullptr;
@@ -92,6 +115,7 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     File& file = LoadFile(sprite.File());
     if (file.failed) return nullptr;
     int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
+    if (bucket > kExactAbove) bucket = SettledBucket(file, sprite.File(), bucket);
     Texture& t = m_textures[{sprite.File(), bucket}];
     t.lastUsed = m_frame;
     if (m_pinning) t.pin = m_pin;

@@ -5,7 +5,9 @@
 // rasterised at exactly their drawn size instead: scaling a 2048-pixel raster down to the
 // window on every frame costs more than anything else on the screen, and a picture copied
 // pixel for pixel can skip filtering and, when it is opaque, blending too. Only the latest
-// exact raster of a file is kept. Internal to the render layer.
+// exact raster of a file is kept, and a picture whose drawn size keeps changing (a tween)
+// uses its power-of-two raster until the size has held still for kSettleFrames, so that it
+// is not rasterised again on every frame. Internal to the render layer.
 #pragma once
 
 #include <SDL.h>
@@ -29,6 +31,7 @@ public:
     static constexpr std::uint64_t kKeepFrames = 600;
     // Drawn longer than this, an SVG is rasterised at its drawn size.
     static constexpr int kExactAbove = 1024;
+    static constexpr std::uint64_t kSettleFrames = 10;
 
     struct Texture {
         SDL_Texture* normal = nullptr;
@@ -51,6 +54,8 @@ public:
     // The long side to rasterise an SVG of `natural` pixels drawn at `drawPixels`: the power
     // of two at or above the drawn long side, or the drawn long side itself above kExactAbove.
     static int Bucket(Int2 natural, Vec2 drawPixels, int maxSize);
+    // Rasterisations so far (tests, benchmarks).
+    std::uint64_t Rasterisations() const { return m_rasterisations; }
 
     // Textures used between BeginPinning and EndPinning are kept however long they then go
     // unused, until pinning begins anew (`anew`): the renderer's backdrop is drawn rarely
@@ -68,7 +73,11 @@ private:
         Int2 natural;
         bool svg = false;
         bool failed = false;
+        int exactWanted = 0;          // the exact long side asked for last
+        std::uint64_t exactSince = 0; // the frame it was first asked for
     };
+    // The raster to use for an exact long side `exact`: itself once it has settled.
+    int SettledBucket(File& file, const std::string& path, int exact);
     File& LoadFile(const std::string& path);
     SDL_Surface* MakeSurface(const File& file, int bucket);
     SDL_Texture* Upload(SDL_Surface* surface);
@@ -80,6 +89,7 @@ private:
     int m_maxSize = 4096;
     std::uint64_t m_frame = 1;
     std::uint64_t m_pin = 1;
+    std::uint64_t m_rasterisations = 0;
     bool m_pinning = false;
     std::unordered_map<std::string, File> m_files;
     std::map<std::pair<std::string, int>, Texture> m_textures;

@@ -133,6 +133,22 @@ TEST_F(SpriteFixture, OneTexturePerBucketWhateverTheSizesInside) {
     EXPECT_EQ(renderer.SpriteTextureCount(), 2u);
 }
 
+TEST_F(SpriteFixture, ALargePictureChangingSizeIsNotRasterisedOnEveryFrame) {
+    SpritePtr s = OneColourSprite("red", "#FF0000");
+    float size = 1100.f;  // above the power-of-two sizes: rasterised exactly
+    renderer.AddOverlay([&](Renderer& r) { r.DrawSpriteScreen(*s, {0, 0, size, size}); });
+    h.Run(1);
+    EXPECT_EQ(renderer.SpriteRasterisations(), 1u);
+    for (int i = 0; i < 30; ++i) {  // a tween: one power-of-two raster serves every size
+        size += 3.f;
+        h.Run(1);
+    }
+    EXPECT_EQ(renderer.SpriteRasterisations(), 2u);
+    h.Run(int(render_detail::SpriteTextures::kSettleFrames) + 1);  // held still: exact again
+    EXPECT_EQ(renderer.SpriteRasterisations(), 3u);
+    EXPECT_TRUE(Near(Pixel({1000, 700}), kRed));
+}
+
 TEST_F(SpriteFixture, CopiedAtItsRasterSizeItLandsOnWholePixelsAndStillBlends) {
     // A 32-pixel SVG drawn 64 large is rasterised at 64: copied pixel for pixel.
     SpritePtr solid = OneColourSprite("red", "#FF0000");
