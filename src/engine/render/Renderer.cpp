@@ -693,9 +693,13 @@ size_t Renderer::DrawBackdrop(const Camera& camera, const CameraView& view) {
             ApplyClip(&r);
             SDL_FRect area{float(r.x), float(r.y), float(r.w), float(r.h)};
             SetDrawColor(camera.backgroundColor);
-            SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRectF(m_sdl, &area);
-            SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+            if (CoversTarget(area)) {
+                SDL_RenderClear(m_sdl);  // the cheapest pass over the whole texture
+            } else {
+                SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRectF(m_sdl, &area);
+                SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+            }
             for (size_t i = 0; i < count; ++i) m_drawList[i]->Draw(*this, view);
         }
         if (m_textures) m_textures->EndPinning();
