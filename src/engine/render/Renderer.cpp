@@ -261,29 +261,24 @@ CameraView Renderer::ViewOf(const Camera& camera) const {
                             camera.orthographicSize);
 }
 
-void Renderer::Register(Drawable& d) {
-    if (d.m_renderer == this) return;
-    d.m_renderer = this;
-    m_drawables.push_back(&d);
+template <class T>
+void Renderer::Attach(T& item, std::vector<T*>& list) {
+    if (item.m_renderer == this) return;
+    item.m_renderer = this;
+    list.push_back(&item);
 }
 
-void Renderer::Unregister(Drawable& d) {
-    if (d.m_renderer != this) return;
-    d.m_renderer = nullptr;
-    std::erase(m_drawables, &d);
+template <class T>
+void Renderer::Detach(T& item, std::vector<T*>& list) {
+    if (item.m_renderer != this) return;
+    item.m_renderer = nullptr;
+    std::erase(list, &item);
 }
 
-void Renderer::Register(Camera& c) {
-    if (c.m_renderer == this) return;
-    c.m_renderer = this;
-    m_cameras.push_back(&c);
-}
-
-void Renderer::Unregister(Camera& c) {
-    if (c.m_renderer != this) return;
-    c.m_renderer = nullptr;
-    std::erase(m_cameras, &c);
-}
+void Renderer::Register(Drawable& d) { Attach(d, m_drawables); }
+void Renderer::Unregister(Drawable& d) { Detach(d, m_drawables); }
+void Renderer::Register(Camera& c) { Attach(c, m_cameras); }
+void Renderer::Unregister(Camera& c) { Detach(c, m_cameras); }
 
 // --- Screen-space drawing -----------------------------------------------------------------
 

@@ -207,6 +207,11 @@ private:
     void RefreshOutputSize();
     void ReleaseAllTextures();
     void AdoptExisting();
+    // Cameras and drawables link to one renderer at a time through their m_renderer field.
+    template <class T>
+    void Attach(T& item, std::vector<T*>& list);
+    template <class T>
+    void Detach(T& item, std::vector<T*>& list);
     void SetDrawColor(Color c);
     void ApplyClip(const SDL_Rect* clip);
 
