@@ -575,7 +575,7 @@ void Renderer::DrawFrame() {
         SetDrawColor(m_clearColor);
         SDL_RenderClear(m_sdl);
     }
-    DrawWorld();
+    if (camera) DrawWorld(*camera);
     ApplyClip(nullptr);
     DrawOverlays();
     SDL_SetRenderTarget(m_sdl, nullptr);
@@ -600,10 +600,8 @@ void Renderer::FillCameraBackground(const Camera& camera, const CameraView& view
     }
 }
 
-void Renderer::DrawWorld() {
-    Camera* camera = MainCamera();
-    if (!camera) return;
-    CameraView view = ViewOf(*camera);
+void Renderer::DrawWorld(const Camera& camera) {
+    CameraView view = ViewOf(camera);
     SDL_Rect clip = OuterPixels(view.viewport);
     ApplyClip(&clip);
 
@@ -614,8 +612,8 @@ void Renderer::DrawWorld() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->CreationIndex() < b->CreationIndex();
     });
-    size_t first = DrawBackdrop(*camera, view);
-    if (first == 0) FillCameraBackground(*camera, view);
+    size_t first = DrawBackdrop(camera, view);
+    if (first == 0) FillCameraBackground(camera, view);
     ApplyClip(&clip);
     for (size_t i = first; i < m_drawList.size(); ++i) m_drawList[i]->Draw(*this, view);
     SetRenderTarget(nullptr);  // in case a drawable left its cache texture as the target

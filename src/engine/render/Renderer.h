@@ -197,7 +197,7 @@ public:
 
 private:
     void DrawFrame();
-    void DrawWorld();
+    void DrawWorld(const Camera& camera);
     bool CoversTarget(const SDL_FRect& rect) const;
     void FillCameraBackground(const Camera& camera, const CameraView& view);
     // Brings the backdrop up to date and copies it to the screen. Answers how many of the

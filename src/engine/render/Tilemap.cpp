@@ -335,20 +335,21 @@ bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>&
     m_backdropLook = now;
     m_backdropSeen = true;
     m_backdropAll = false;
-    std::vector<Int2> cells;
-    cells.swap(m_backdropCells);
-    if (!same) return false;
     Vec2 bottomLeft;
     float cellW = 0.f, cellH = 0.f;
-    if (!Placement(view, bottomLeft, cellW, cellH)) return true;
+    if (!same || !Placement(view, bottomLeft, cellW, cellH)) {
+        m_backdropCells.clear();
+        return same;
+    }
     // A pixel of margin: the map is placed on whole pixels, cells may round either way.
-    for (Int2 c : cells) {
+    for (Int2 c : m_backdropCells) {
         float x0 = bottomLeft.x + float(c.x - m_area.x) * cellW;
         float y1 = bottomLeft.y - float(c.y - m_area.y) * cellH;
         int left = int(std::floor(x0)) - 1, top = int(std::floor(y1 - cellH)) - 1;
         int right = int(std::ceil(x0 + cellW)) + 1, bottom = int(std::ceil(y1)) + 1;
         changed.push_back({left, top, right - left, bottom - top});
     }
+    m_backdropCells.clear();
     return true;
 }
 
