@@ -15,7 +15,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Tilemap.h"
 #include "game/board/MyGrid.h"
 #include "game/enemies/BaseGhost.h"
@@ -23,12 +22,11 @@
 #include "game/hero/Nomper.h"
 #include "game/powerups/PowerUpsManager.h"
 #include "game/state/GameController.h"
-#include "game/state/GameStorage.h"
 #include "support/BoardText.h"
+#include "support/GameScene.h"
 #include "support/Harness.h"
-#include "ui/ingame/InGameMenu.h"
 #include "support/Printers.h"
-
+#include "ui/ingame/InGameMenu.h"
 
 namespace board_test {
 
@@ -47,7 +45,7 @@ struct SceneOptions {
 
 class BoardScene : public ::testing::Test {
 protected:
-    std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
+    testing_support::MemoryStore prefs;
     testing_support::Headless h;
     std::shared_ptr<GameplayConfig> gameplay = std::make_shared<GameplayConfig>();
     std::shared_ptr<DifficultyConfig> difficulty = std::make_shared<DifficultyConfig>();
@@ -66,9 +64,6 @@ protected:
     std::vector<GameObject*> dialogs;  // by DialogID
     MyGrid* grid = nullptr;
 
-    void SetUp() override { GameStorage::UseStore(prefs.get()); }
-    void TearDown() override { GameStorage::UseStore(nullptr); }
-
     // Builds the scene and runs its first frame, in which the board starts the first level.
     void Build(const SceneOptions& o = {}) {
         gameplay->percentageToWin = o.percentageToWin;
@@ -76,70 +71,30 @@ protected:
         gameplay->levels.assign(std::size_t(o.levels), LevelConfig{});
         difficulty->initialLives = o.lives;
         difficulty->lifeGainPassLevel = o.lifeGainPassLevel;
-        for (int i = 0; i < kGhostNameCount; ++i)
-            difficulty->ghostSpeeds.push_back({GhostName(i), 4.f});
+        testing_support::SetEveryCatSpeed(*difficulty, 4.f);
 
         Runtime& rt = h.rt;
-        gc =
-            &rt.CreateObject("GameController").AddComponent<GameController>([&](GameController& c) {
-                c.m_gameplayConfig = gameplay;
-                c.m_gameplayConfigTest = gameplay;
-                c.m_difficultyConfigNormal = difficulty;
-                c.m_difficultyConfigHeroic = difficulty;
-                c.m_difficultyConfigTest = difficulty;
-            });
-        gc->_GameplayStats().SetLeftLives(o.lives);
+        gc = &testing_support::AddGameController(rt, gameplay, difficulty, o.lives);
 
         GameObject& heroObj = rt.CreateObject("Nomper");
         heroObj.SetTag("Player");
-        heroAnim = &heroObj.AddComponent<Animator>([](Animator& a) {
-            a.definition.states = {{"Idle", {}}, {"Dead", {}}};
-            a.definition.transitions = {
-                {AnimatorTransitionDef::kAnyState,
-                 "Dead",
-                 {{AnimatorCondition::Kind::Trigger, "Die"}}},
-                {AnimatorTransitionDef::kAnyState,
-                 "Idle",
-                 {{AnimatorCondition::Kind::Trigger, "Revive"}}},
-            };
-        });
-        hero = &heroObj.AddComponent<Nomper>([&](Nomper& n) {
-            n.m_animator = heroAnim;
-            n.m_dieAnimTime = 0.5f;
-        });
+        hero = &testing_support::AddStandInHero(heroObj);
+        heroAnim = heroObj.GetComponent<Animator>();
 
-        GameObject& menuObj = rt.CreateObject("InGameMenu");
-        notice = &rt.CreateObject("ExtraLifeNotice", &menuObj);
-        notice->SetActive(false);
-        for (int id = 0; id <= int(InGameMenu::DialogID::Result); ++id) {
-            dialogs.push_back(&rt.CreateObject("Dialog" + std::to_string(id), &menuObj));
-            dialogs.back()->SetActive(false);
-        }
-        menu = &menuObj.AddComponent<InGameMenu>([&](InGameMenu& m) {
-            for (int id = 0; id < int(dialogs.size()); ++id)
-                m.m_dialogDictionary.push_back(
-                    {InGameMenu::DialogID(id), dialogs[std::size_t(id)]});
-            m.m_notiExtraLife = notice;
-            m.m_notiExtraLifeDur = 1.f;
-        });
+        testing_support::StandInMenu stand = testing_support::AddStandInMenu(rt, true);
+        menu = stand.menu;
+        dialogs = stand.dialogs;
+        notice = stand.notice;
 
         ghosts = &rt.CreateObject("GhostsManager").AddComponent<GhostsManager>();
         powerups = &rt.CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>();
-        map = &rt.CreateObject("Tilemap").AddComponent<Tilemap>();
-        wall = &rt.CreateObject("Walls");
-        wall->SetTag("Wall");
-        space = &rt.CreateObject("Space");
-        trail = &rt.CreateObject("Trail");
-        trail->SetTag("PlayerTrail");
-
-        grid = &rt.CreateObject("MyGrid").AddComponent<MyGrid>([&](MyGrid& g) {
-            g.m_width = o.width;
-            g.m_height = o.height;
-            g.m_tileMap = map;
-            g.m_wallColliderParent = wall;
-            g.m_spaceColliderParent = space;
-            g.m_capturingColliderParent = trail;
-        });
+        testing_support::Board board = testing_support::AddBoard(
+            rt, {.width = o.width, .height = o.height, .wallTag = "Wall"});
+        grid = board.grid;
+        map = board.map;
+        wall = board.wall;
+        space = board.space;
+        trail = board.trail;
         h.Run(1);
     }
 

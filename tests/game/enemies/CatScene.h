@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/SpriteAtlas.h"
-#include "engine/render/Tilemap.h"
 #include "engine/time/FrameClock.h"
 #include "game/board/MyGrid.h"
 #include "game/enemies/BaseGhost.h"
@@ -29,13 +26,11 @@
 #include "game/enemies/GhostsManager.h"
 #include "game/hero/Nomper.h"
 #include "game/powerups/PowerUpsManager.h"
-#include "game/state/ConfigReader.h"
 #include "game/state/GameController.h"
-#include "game/state/GameStorage.h"
+#include "support/GameScene.h"
 #include "support/Harness.h"
-#include "ui/ingame/InGameMenu.h"
 #include "support/Printers.h"
-
+#include "ui/ingame/InGameMenu.h"
 
 namespace cats_test {
 
@@ -57,20 +52,16 @@ struct CatOptions {
 // The game's own cat configuration, read once.
 inline const GhostPrefabsConfig& RealCatConfig() {
     static const GhostPrefabsConfig config = GhostPrefabsConfig::Read(
-        ConfigReader::FromFile(std::string(MT_ASSET_DIR) + "/config/scene_play.json")
-            .Object("ghosts"),
-        *SpriteAtlas::Load(std::string(MT_ASSET_DIR) + "/art"));
+        testing_support::PlaySceneFile().Object("ghosts"), *testing_support::GameArt());
     return config;
 }
 inline std::shared_ptr<const SpriteAtlas> RealAtlas() {
-    static const std::shared_ptr<const SpriteAtlas> atlas =
-        SpriteAtlas::Load(std::string(MT_ASSET_DIR) + "/art");
-    return atlas;
+    return testing_support::GameArt();
 }
 
 class CatScene : public ::testing::Test {
 protected:
-    std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
+    testing_support::MemoryStore prefs;
     std::unique_ptr<testing_support::Headless> h;
     std::shared_ptr<GameplayConfig> gameplay = std::make_shared<GameplayConfig>();
     std::shared_ptr<DifficultyConfig> difficulty = std::make_shared<DifficultyConfig>();
@@ -85,12 +76,6 @@ protected:
     GameObject* space = nullptr;
     GameObject* trail = nullptr;
     MyGrid* grid = nullptr;
-
-    void SetUp() override { GameStorage::UseStore(prefs.get()); }
-    void TearDown() override {
-        h.reset();
-        GameStorage::UseStore(nullptr);
-    }
 
     Runtime& rt() { return h->rt; }
 
@@ -107,20 +92,12 @@ protected:
         gameplay->percentageToBonus = 101.f;  // no extra life
         gameplay->levels.assign(2, level);
         difficulty->initialLives = o.lives;
-        difficulty->ghostSpeeds.clear();
-        for (int i = 0; i < kGhostNameCount; ++i)
-            difficulty->ghostSpeeds.push_back({GhostName(i), o.speed});
+        testing_support::SetEveryCatSpeed(*difficulty, o.speed);
 
         ApplyGameLayerCollisions(rt().Module<PhysicsWorld>());
-        gc = &rt().CreateObject("GameController").AddComponent<GameController>([&](auto& c) {
-            c.m_gameplayConfig = gameplay;
-            c.m_gameplayConfigTest = gameplay;
-            c.m_difficultyConfigNormal = difficulty;
-            c.m_difficultyConfigHeroic = difficulty;
-            c.m_difficultyConfigTest = difficulty;
-        });
-        gc->_GameplayStats().SetLeftLives(o.lives);
+        gc = &testing_support::AddGameController(rt(), gameplay, difficulty, o.lives);
 
+        // The hero is a trigger box on its layer, so that the cats' sensors report it.
         GameObject& heroObj = rt().CreateObject("Nomper");
         heroObj.SetTag("Player");
         heroObj.SetLayer(kLayerHero);
@@ -129,56 +106,23 @@ protected:
             b.isTrigger = true;
             b.size = {0.8f, 0.8f};
         });
-        auto& heroAnim = heroObj.AddComponent<Animator>([](Animator& a) {
-            a.definition.states = {{"Idle", {}}, {"Dead", {}}};
-            a.definition.transitions = {
-                {AnimatorTransitionDef::kAnyState,
-                 "Dead",
-                 {{AnimatorCondition::Kind::Trigger, "Die"}}},
-                {AnimatorTransitionDef::kAnyState,
-                 "Idle",
-                 {{AnimatorCondition::Kind::Trigger, "Revive"}}},
-            };
-        });
-        hero = &heroObj.AddComponent<Nomper>([&](Nomper& n) {
-            n.m_animator = &heroAnim;
-            n.m_dieAnimTime = 0.5f;
-        });
+        hero = &testing_support::AddStandInHero(heroObj);
 
-        GameObject& menuObj = rt().CreateObject("InGameMenu");
-        std::vector<GameObject*> dialogs;
-        for (int id = 0; id <= int(InGameMenu::DialogID::Result); ++id) {
-            dialogs.push_back(&rt().CreateObject("Dialog" + std::to_string(id), &menuObj));
-            dialogs.back()->SetActive(false);
-        }
-        menu = &menuObj.AddComponent<InGameMenu>([&](InGameMenu& m) {
-            for (int id = 0; id < int(dialogs.size()); ++id)
-                m.m_dialogDictionary.push_back(
-                    {InGameMenu::DialogID(id), dialogs[std::size_t(id)]});
-        });
+        menu = testing_support::AddStandInMenu(rt()).menu;
 
         ghosts = &rt().CreateObject("GhostsManager").AddComponent<GhostsManager>([&](auto& m) {
             ConfigureGhostsManager(m, catConfig, RealAtlas());
         });
         rt().CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>();
-        auto& map = rt().CreateObject("Tilemap").AddComponent<Tilemap>();
-        wall = &rt().CreateObject("Walls");
-        wall->SetTag(catConfig.wallTag);
-        wall->SetLayer(kLayerWall);
-        space = &rt().CreateObject("Space");
-        space->SetLayer(kLayerSpace);
-        trail = &rt().CreateObject("Trail");
-        trail->SetTag("PlayerTrail");
-        trail->SetLayer(kLayerTrail);
-
-        grid = &rt().CreateObject("MyGrid").AddComponent<MyGrid>([&](MyGrid& g) {
-            g.m_width = o.width;
-            g.m_height = o.height;
-            g.m_tileMap = &map;
-            g.m_wallColliderParent = wall;
-            g.m_spaceColliderParent = space;
-            g.m_capturingColliderParent = trail;
-        });
+        testing_support::Board board =
+            testing_support::AddBoard(rt(), {.width = o.width,
+                                             .height = o.height,
+                                             .wallTag = catConfig.wallTag,
+                                             .onGameLayers = true});
+        grid = board.grid;
+        wall = board.wall;
+        space = board.space;
+        trail = board.trail;
         h->Run(1);
     }
 
@@ -191,13 +135,7 @@ protected:
     int Lives() const { return gc->_GameplayStats().LeftLives(); }
 
     // The live cats, in child order.
-    std::vector<BaseGhost*> Cats() const {
-        std::vector<BaseGhost*> out;
-        for (GameObject* o : ghosts->gameObject().Children())
-            if (BaseGhost* g = o->GetComponent<BaseGhost>(); g && !o->IsDestroyRequested())
-                out.push_back(g);
-        return out;
-    }
+    std::vector<BaseGhost*> Cats() const { return testing_support::LiveCats(*ghosts); }
     const Prefab& PrefabOf(GhostName kind) const {
         switch (kind) {
             case GhostName::Contourer:

@@ -14,13 +14,10 @@
 
 #include "audio/MyAudioManager.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
@@ -34,30 +31,17 @@
 #include "game/state/GameController.h"
 #include "game/state/GameStorage.h"
 #include "support/BoardText.h"
+#include "support/GameScene.h"
 #include "support/Harness.h"
-#include "ui/ingame/InGameMenu.h"
 #include "support/Printers.h"
+#include "ui/ingame/InGameMenu.h"
 
 namespace hero_test {
 
 using namespace engine;
 using CellState = MyGrid::CellState;
 
-// Records the effects the audio manager plays, by clip file name.
-class RecordingSource : public AudioSource {
-public:
-    std::vector<std::string> shots;
-    void PlayOneShot(const AudioClip& effect, float scale) override {
-        const std::string& p = effect.Path();
-        shots.push_back(p.substr(p.rfind('/') + 1));
-        AudioSource::PlayOneShot(effect, scale);
-    }
-    int Count(const std::string& file) const {
-        int n = 0;
-        for (const std::string& s : shots) n += s == file;
-        return n;
-    }
-};
+using testing_support::RecordingSource;
 
 constexpr const char* kMoveSound = "sfx_nomper_move.ogg";
 constexpr const char* kHitWallSound = "sfx_nomper_hit_wall.ogg";
@@ -76,16 +60,12 @@ struct HeroOptions {
 
 // The atlas of the game's art, read once for all tests.
 inline const SpriteAtlas& GameAtlas() {
-    static std::shared_ptr<SpriteAtlas> atlas =
-        SpriteAtlas::Load(std::string(MT_ASSET_DIR) + "/art");
-    return *atlas;
+    return *testing_support::GameArt();
 }
 
 // The "hero" section of the game's scene file, with some values replaced.
 inline nlohmann::json HeroSection(const HeroOptions& o) {
-    ConfigReader file =
-        ConfigReader::FromFile(std::string(MT_ASSET_DIR) + "/config/scene_play.json");
-    nlohmann::json hero = file.Object("hero").Json();
+    nlohmann::json hero = testing_support::PlaySceneFile().Object("hero").Json();
     hero["moveSpeed"] = o.moveSpeed;
     hero["moveSoundRate"] = o.moveSoundRate;
     hero["dieAnimTime"] = 0.5f;
@@ -94,7 +74,7 @@ inline nlohmann::json HeroSection(const HeroOptions& o) {
 
 class HeroScene : public ::testing::Test {
 protected:
-    std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
+    testing_support::MemoryStore prefs;
     testing_support::Headless h;
     float dt = testing_support::kFrame60;
 
@@ -110,11 +90,7 @@ protected:
     Tilemap* map = nullptr;
     MyGrid* grid = nullptr;
 
-    void SetUp() override { GameStorage::UseStore(prefs.get()); }
-    void TearDown() override {
-        MyInput::Unlock();
-        GameStorage::UseStore(nullptr);
-    }
+    void TearDown() override { MyInput::Unlock(); }
 
     VirtualInput& Registry() { return h.rt.Module<VirtualInput>(); }
     Input& Keys() { return h.rt.Module<Input>(); }
@@ -131,57 +107,27 @@ protected:
         gameplay->percentageToWin = o.percentageToWin;
         gameplay->levels.assign(2, LevelConfig{});
         difficulty->initialLives = o.lives;
-        gc =
-            &rt.CreateObject("GameController").AddComponent<GameController>([&](GameController& c) {
-                c.m_gameplayConfig = gameplay;
-                c.m_gameplayConfigTest = gameplay;
-                c.m_difficultyConfigNormal = difficulty;
-                c.m_difficultyConfigHeroic = difficulty;
-                c.m_difficultyConfigTest = difficulty;
-            });
-        gc->_GameplayStats().SetLeftLives(o.lives);
-
-        Audio& audio = rt.Module<Audio>();
-        audio.SetOutput(Audio::Output::Dummy);
-        const std::string dir = std::string(MT_ASSET_DIR) + "/audio/";
-        GameObject& audioObj = rt.CreateObject("Audio");
-        sound = &audioObj.AddComponent<RecordingSource>();
-        audioObj.AddComponent<MyAudioManager>([&](MyAudioManager& m) {
-            m.audioDic = {{AudioKey::SOUND_NOMPER_MOVE, audio.LoadClip(dir + kMoveSound)},
-                          {AudioKey::SOUND_NOMPER_HIT_WALL, audio.LoadClip(dir + kHitWallSound)},
-                          {AudioKey::SOUND_NOMPER_DEAD, audio.LoadClip(dir + kDeadSound)}};
-            m.sourceSound = sound;
-        });
+        gc = &testing_support::AddGameController(rt, gameplay, difficulty, o.lives);
+        sound = &testing_support::AddRecordingAudio(
+            rt, {{AudioKey::SOUND_NOMPER_MOVE, kMoveSound},
+                 {AudioKey::SOUND_NOMPER_HIT_WALL, kHitWallSound},
+                 {AudioKey::SOUND_NOMPER_DEAD, kDeadSound}});
 
         heroObj = &rt.CreateObject("Nomper");
         BuildHero(*heroObj, ConfigReader("scene_play.json", "hero", HeroSection(o)), GameAtlas());
         hero = heroObj->GetComponent<Nomper>();
         heroAnim = heroObj->GetComponent<Animator>();
 
-        GameObject& menuObj = rt.CreateObject("InGameMenu");
-        for (int id = 0; id <= int(InGameMenu::DialogID::Result); ++id) {
-            dialogs.push_back(&rt.CreateObject("Dialog" + std::to_string(id), &menuObj));
-            dialogs.back()->SetActive(false);
-        }
-        menu = &menuObj.AddComponent<InGameMenu>([&](InGameMenu& m) {
-            for (int id = 0; id < int(dialogs.size()); ++id)
-                m.m_dialogDictionary.push_back({InGameMenu::DialogID(id), dialogs[size_t(id)]});
-        });
+        testing_support::StandInMenu stand = testing_support::AddStandInMenu(rt);
+        menu = stand.menu;
+        dialogs = stand.dialogs;
         rt.CreateObject("GhostsManager").AddComponent<GhostsManager>();
         rt.CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>();
-        map = &rt.CreateObject("Tilemap").AddComponent<Tilemap>();
-        GameObject& wall = rt.CreateObject("Walls");
-        GameObject& space = rt.CreateObject("Space");
-        GameObject& trail = rt.CreateObject("Trail");
-        trail.SetTag("PlayerTrail");
-        grid = &rt.CreateObject("MyGrid").AddComponent<MyGrid>([&](MyGrid& g) {
-            g.m_width = o.width;
-            g.m_height = o.height;
-            g.m_tileMap = map;
-            g.m_wallColliderParent = &wall;
-            g.m_spaceColliderParent = &space;
-            g.m_capturingColliderParent = &trail;
-        });
+        // The hero reads the board's cells, not the carriers' tags or layers: they stay plain.
+        testing_support::Board board =
+            testing_support::AddBoard(rt, {.width = o.width, .height = o.height});
+        map = board.map;
+        grid = board.grid;
         Frames(1);
         sound->shots.clear();
     }
@@ -222,4 +168,3 @@ protected:
 };
 
 }  // namespace hero_test
-

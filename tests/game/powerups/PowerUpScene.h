@@ -13,16 +13,12 @@
 #include <vector>
 
 #include "audio/MyAudioManager.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Tilemap.h"
 #include "game/board/MyGrid.h"
 #include "game/enemies/BaseGhost.h"
 #include "game/enemies/GameLayers.h"
@@ -35,37 +31,26 @@
 #include "game/powerups/PowerUpsManager.h"
 #include "game/state/ConfigReader.h"
 #include "game/state/GameController.h"
-#include "game/state/GameStorage.h"
+#include "support/GameScene.h"
 #include "support/Harness.h"
-#include "ui/ingame/InGameMenu.h"
 #include "support/Printers.h"
+#include "ui/ingame/InGameMenu.h"
 
 namespace powerups_test {
 
 using namespace engine;
 using Kind = PowerUpPrefabsConfig::Kind;
 
-// Records the effects the audio manager plays, by clip file name.
-class RecordingSource : public AudioSource {
-public:
-    std::vector<std::string> shots;
-    void PlayOneShot(const AudioClip& effect, float scale) override {
-        const std::string& p = effect.Path();
-        shots.push_back(p.substr(p.rfind('/') + 1));
-        AudioSource::PlayOneShot(effect, scale);
-    }
-};
+using testing_support::RecordingSource;
 
+// The game's art and its play-scene file, read once.
 inline std::shared_ptr<const SpriteAtlas> GameAtlas() {
-    static const std::shared_ptr<const SpriteAtlas> atlas =
-        SpriteAtlas::Load(std::string(MT_ASSET_DIR) + "/art");
-    return atlas;
+    return testing_support::GameArt();
 }
 inline const ConfigReader& SceneFile() {
-    static const ConfigReader file =
-        ConfigReader::FromFile(std::string(MT_ASSET_DIR) + "/config/scene_play.json");
-    return file;
+    return testing_support::PlaySceneFile();
 }
+
 // The game's own power-up configuration, read once.
 inline const PowerUpPrefabsConfig& RealConfig() {
     static const PowerUpPrefabsConfig config =
@@ -90,7 +75,7 @@ struct SceneOptions {
 
 class PowerUpScene : public ::testing::Test {
 protected:
-    std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
+    testing_support::MemoryStore prefs;
     std::unique_ptr<testing_support::Headless> h;
     std::shared_ptr<GameplayConfig> gameplay = std::make_shared<GameplayConfig>();
     std::shared_ptr<DifficultyConfig> difficulty = std::make_shared<DifficultyConfig>();
@@ -102,12 +87,6 @@ protected:
     GhostsManager* ghosts = nullptr;
     PowerUpsManager* powerups = nullptr;
     MyGrid* grid = nullptr;
-
-    void SetUp() override { GameStorage::UseStore(prefs.get()); }
-    void TearDown() override {
-        h.reset();
-        GameStorage::UseStore(nullptr);
-    }
 
     Runtime& rt() { return h->rt; }
 
@@ -121,50 +100,22 @@ protected:
         gameplay->percentageToBonus = 101.f;  // no extra life
         gameplay->levels.assign(3, level);
         difficulty->initialLives = 3;
-        for (int i = 0; i < kGhostNameCount; ++i)
-            difficulty->ghostSpeeds.push_back({GhostName(i), o.catSpeed});
+        testing_support::SetEveryCatSpeed(*difficulty, o.catSpeed);
 
         ApplyGameLayerCollisions(rt().Module<PhysicsWorld>());
-        gc = &rt().CreateObject("GameController").AddComponent<GameController>([&](auto& c) {
-            c.m_gameplayConfig = gameplay;
-            c.m_gameplayConfigTest = gameplay;
-            c.m_difficultyConfigNormal = difficulty;
-            c.m_difficultyConfigHeroic = difficulty;
-            c.m_difficultyConfigTest = difficulty;
-        });
-        gc->_GameplayStats().SetLeftLives(3);
-
-        Audio& audio = rt().Module<Audio>();
-        audio.SetOutput(Audio::Output::Dummy);
-        const std::string dir = std::string(MT_ASSET_DIR) + "/audio/";
-        GameObject& audioObj = rt().CreateObject("Audio");
-        sound = &audioObj.AddComponent<RecordingSource>();
-        audioObj.AddComponent<MyAudioManager>([&](MyAudioManager& m) {
-            m.audioDic = {
-                {AudioKey::SOUND_EAT_PU_BALL, audio.LoadClip(dir + "sfx_eat_pu_ball.ogg")},
-                {AudioKey::SOUND_EAT_PU_BANANA, audio.LoadClip(dir + "sfx_eat_pu_banana.ogg")},
-                {AudioKey::SOUND_EAT_PU_CHERRY, audio.LoadClip(dir + "sfx_eat_pu_cherry.ogg")},
-                {AudioKey::SOUND_EAT_PU_ICE_CREAM,
-                 audio.LoadClip(dir + "sfx_eat_pu_ice_cream.ogg")},
-                {AudioKey::SOUND_END_LEVEL, audio.LoadClip(dir + "sfx_end_level.ogg")}};
-            m.sourceSound = sound;
-        });
+        gc = &testing_support::AddGameController(rt(), gameplay, difficulty, 3);
+        sound = &testing_support::AddRecordingAudio(
+            rt(), {{AudioKey::SOUND_EAT_PU_BALL, "sfx_eat_pu_ball.ogg"},
+                   {AudioKey::SOUND_EAT_PU_BANANA, "sfx_eat_pu_banana.ogg"},
+                   {AudioKey::SOUND_EAT_PU_CHERRY, "sfx_eat_pu_cherry.ogg"},
+                   {AudioKey::SOUND_EAT_PU_ICE_CREAM, "sfx_eat_pu_ice_cream.ogg"},
+                   {AudioKey::SOUND_END_LEVEL, "sfx_end_level.ogg"}});
 
         GameObject& heroObj = rt().CreateObject("Nomper");
         BuildHero(heroObj, SceneFile().Object("hero"), *GameAtlas());
         hero = heroObj.GetComponent<Nomper>();
 
-        GameObject& menuObj = rt().CreateObject("InGameMenu");
-        std::vector<GameObject*> dialogs;
-        for (int id = 0; id <= int(InGameMenu::DialogID::Result); ++id) {
-            dialogs.push_back(&rt().CreateObject("Dialog" + std::to_string(id), &menuObj));
-            dialogs.back()->SetActive(false);
-        }
-        menu = &menuObj.AddComponent<InGameMenu>([&](InGameMenu& m) {
-            for (int id = 0; id < int(dialogs.size()); ++id)
-                m.m_dialogDictionary.push_back(
-                    {InGameMenu::DialogID(id), dialogs[std::size_t(id)]});
-        });
+        menu = testing_support::AddStandInMenu(rt()).menu;
 
         static const GhostPrefabsConfig cats =
             GhostPrefabsConfig::Read(SceneFile().Object("ghosts"), *GameAtlas());
@@ -175,23 +126,8 @@ protected:
                         .AddComponent<PowerUpsManager>(
                             [&](PowerUpsManager& m) { ConfigurePowerUpsManager(m, RealConfig()); });
 
-        auto& map = rt().CreateObject("Tilemap").AddComponent<Tilemap>();
-        GameObject& wall = rt().CreateObject("Walls");
-        wall.SetTag(cats.wallTag);
-        wall.SetLayer(kLayerWall);
-        GameObject& space = rt().CreateObject("Space");
-        space.SetLayer(kLayerSpace);
-        GameObject& trail = rt().CreateObject("Trail");
-        trail.SetTag("PlayerTrail");
-        trail.SetLayer(kLayerTrail);
-        grid = &rt().CreateObject("MyGrid").AddComponent<MyGrid>([&](MyGrid& g) {
-            g.m_width = 20;
-            g.m_height = 12;
-            g.m_tileMap = &map;
-            g.m_wallColliderParent = &wall;
-            g.m_spaceColliderParent = &space;
-            g.m_capturingColliderParent = &trail;
-        });
+        grid =
+            testing_support::AddBoard(rt(), {.wallTag = cats.wallTag, .onGameLayers = true}).grid;
         Run(1);
         sound->shots.clear();
     }
@@ -211,15 +147,8 @@ protected:
         return *o.GetComponent<BasePowerUp>();
     }
     // The live cats, in child order.
-    std::vector<BaseGhost*> Cats() const {
-        std::vector<BaseGhost*> out;
-        for (GameObject* o : ghosts->gameObject().Children())
-            if (BaseGhost* g = o->GetComponent<BaseGhost>(); g && !o->IsDestroyRequested())
-                out.push_back(g);
-        return out;
-    }
+    std::vector<BaseGhost*> Cats() const { return testing_support::LiveCats(*ghosts); }
     static float Speed(const BaseGhost& cat) { return cat.m_rigidbody->Velocity().Length(); }
 };
 
 }  // namespace powerups_test
-

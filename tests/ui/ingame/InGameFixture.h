@@ -16,7 +16,6 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AdsService.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -29,6 +28,7 @@
 #include "game/state/GameStorage.h"
 #include "localization/LanguageManager.h"
 #include "services/MyAdmob.h"
+#include "support/GameScene.h"
 #include "support/Harness.h"
 #include "ui/ingame/ArrowButton.h"
 #include "ui/ingame/ConfirmDialog.h"
@@ -51,10 +51,9 @@ struct RunOptions {
 
 class InGameFixture : public ::testing::Test {
 protected:
-    std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
+    testing_support::MemoryStore prefs;
     testing_support::Headless h;
-    const ConfigReader file =
-        ConfigReader::FromFile(std::string(MT_ASSET_DIR) + "/config/scene_play.json");
+    const ConfigReader& file = testing_support::PlaySceneFile();
     std::shared_ptr<SpriteAtlas> atlas = SpriteAtlas::Load(std::string(MT_ASSET_DIR) + "/art");
     MyAdmob::Config ads = MyAdmob::Config::Load(std::string(MT_ASSET_DIR) + "/config/ads.json");
     std::shared_ptr<GameplayConfig> gameplay = std::make_shared<GameplayConfig>();
@@ -67,14 +66,10 @@ protected:
 
     void SetUp() override {
         Log::SetEchoToStderr(false);
-        GameStorage::UseStore(prefs.get());
         ads.sdk.loadSeconds = 1.f;
         ads.sdk.failureProbability = 0.f;
     }
-    void TearDown() override {
-        GameStorage::UseStore(nullptr);
-        Log::SetEchoToStderr(true);
-    }
+    void TearDown() override { Log::SetEchoToStderr(true); }
 
     // Builds the scene (its first frame has not run yet).
     void Build() {
@@ -90,16 +85,8 @@ protected:
 
     void BuildScene(Runtime& rt) {
         if (!GameController::Instance) {
-            GameObject& o = rt.CreateObject("GameController");
-            rt.DontDestroyOnLoad(o);
-            gc = &o.AddComponent<GameController>([&](GameController& c) {
-                c.m_gameplayConfig = gameplay;
-                c.m_gameplayConfigTest = gameplay;
-                c.m_difficultyConfigNormal = difficulty;
-                c.m_difficultyConfigHeroic = difficulty;
-                c.m_difficultyConfigTest = difficulty;
-            });
-            gc->_GameplayStats().SetLeftLives(run.initialLives);
+            gc = &testing_support::AddGameController(rt, gameplay, difficulty, run.initialLives);
+            rt.DontDestroyOnLoad(gc->gameObject());
         }
         if (!MyAdmob::Instance) {
             MyAdmob::Create(rt, ads, nullptr);
