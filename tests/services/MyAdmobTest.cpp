@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/input/InputTestSupport.h"
+#include "support/SdlEvents.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AdsService.h"
 #include "engine/render/Renderer.h"
@@ -48,8 +48,8 @@ protected:
         auto close = ads.CloseButtonRect();
         ASSERT_TRUE(close.has_value()) << "no close button to press";
         int x = int(close->x + close->w * 0.5f), y = int(close->y + close->h * 0.5f);
-        input.InjectEvent(input_test::MouseButton(x, y, true));
-        input.InjectEvent(input_test::MouseButton(x, y, false));
+        input.InjectEvent(testing_support::MouseButton(x, y, true));
+        input.InjectEvent(testing_support::MouseButton(x, y, false));
     }
 };
 
@@ -151,8 +151,8 @@ TEST_F(MyAdmobTest, ReviveHappensOnceWhicheverCallbackComesFirst) {
         run.RunFor(config.sdk.rewardedVideoSeconds + 0.1f);
         auto close = service.CloseButtonRect();
         ASSERT_TRUE(close.has_value());
-        in.InjectEvent(input_test::MouseButton(int(close->x + 5), int(close->y + 5), true));
-        in.InjectEvent(input_test::MouseButton(int(close->x + 5), int(close->y + 5), false));
+        in.InjectEvent(testing_support::MouseButton(int(close->x + 5), int(close->y + 5), true));
+        in.InjectEvent(testing_support::MouseButton(int(close->x + 5), int(close->y + 5), false));
         run.Run(5);
         EXPECT_EQ(revives, 1);
         EXPECT_FALSE(dialogOpen);

@@ -3,14 +3,14 @@
 #include <fstream>
 #include <string>
 
-#include "InputTestSupport.h"
+#include "support/SdlEvents.h"
 #include "engine/input/FloatingJoystick.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "support/Harness.h"
 
 using namespace engine;
-using namespace input_test;
+using namespace testing_support;
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "InputTestSupport.h"
+#include "support/SdlEvents.h"
 #include "engine/input/Input.h"
 #include "support/Harness.h"
 
 using namespace engine;
-using namespace input_test;
+using namespace testing_support;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/input/InputTestSupport.h"
+#include "support/SdlEvents.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AdsService.h"
 #include "engine/platform/BannerView.h"
@@ -102,8 +102,8 @@ protected:
     }
     // A tap (press and release) at a point of the screen, seen by the next frame.
     void Tap(Vec2 at) {
-        input.InjectEvent(input_test::MouseButton(int(at.x), int(at.y), true));
-        input.InjectEvent(input_test::MouseButton(int(at.x), int(at.y), false));
+        input.InjectEvent(testing_support::MouseButton(int(at.x), int(at.y), true));
+        input.InjectEvent(testing_support::MouseButton(int(at.x), int(at.y), false));
     }
     void TapClose() {
         auto close = ads.CloseButtonRect();
@@ -111,8 +111,8 @@ protected:
         Tap({close->x + close->w * 0.5f, close->y + close->h * 0.5f});
     }
     void Back() {
-        input.InjectEvent(input_test::Key(SDL_SCANCODE_ESCAPE, true));
-        input.InjectEvent(input_test::Key(SDL_SCANCODE_ESCAPE, false));
+        input.InjectEvent(testing_support::Key(SDL_SCANCODE_ESCAPE, true));
+        input.InjectEvent(testing_support::Key(SDL_SCANCODE_ESCAPE, false));
     }
     std::thread::id mainThread = std::this_thread::get_id();
 };

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "support/Harness.h"
+#include "support/SdlEvents.h"
 
 namespace ui_test {
 
@@ -88,13 +89,7 @@ protected:
     void Tap(Vec2 at) { Tap(at, at); }
 
     static SDL_Event MouseButton(Vec2 p, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = int(p.x);
-        e.button.y = int(p.y);
-        return e;
+        return testing_support::MouseButton(int(p.x), int(p.y), down);
     }
 };
 

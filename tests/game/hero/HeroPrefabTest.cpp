@@ -9,6 +9,7 @@
 #include "game/hero/HeroScene.h"
 #include "game/hero/JoystickPrefab.h"
 #include "game/hero/MyJoystick.h"
+#include "support/SdlEvents.h"
 
 namespace hero_test {
 namespace {
@@ -112,18 +113,7 @@ TEST_F(HeroPrefabTest, TheJoystickIsSummonedBelowTheHudAndReadAsDirections) {
     EXPECT_EQ(widget->deadZone, 0.f) << "the game's dead zone is MyJoystick's";
 
     auto mouse = [&](Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONUP ? SDL_RELEASED : SDL_PRESSED;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Keys().InjectEvent(e);
+        Keys().InjectEvent(testing_support::MouseEvent(type, x, y));
         h.Run(1);
     };
     const float top = section.Raw("area")[1].get<float>() * 600.f;

@@ -16,34 +16,15 @@
 #include "game/hero/MyJoystick.h"
 #include "game/state/GameStorage.h"
 #include "support/Harness.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
 using namespace engine;
 
-SDL_Event Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
+using testing_support::Key;
 
-SDL_Event Key(SDL_Scancode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = key;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-    return e;
-}
+SDL_Event Mouse(Uint32 type, int x, int y) { return testing_support::MouseEvent(type, x, y); }
 
 class MyInputTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "game/state/ConfigReader.h"
 #include "game/state/GameStorage.h"
 #include "support/Harness.h"
+#include "support/SdlEvents.h"
 #include "ui/ingame/ArrowButton.h"
 
 namespace {
@@ -27,18 +28,7 @@ using namespace engine;
 using Dir = ArrowButton::Direction;
 
 SDL_Event Mouse(Uint32 type, Vec2 p) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = int(p.x);
-        e.motion.y = int(p.y);
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = int(p.x);
-        e.button.y = int(p.y);
-    }
-    return e;
+    return testing_support::MouseEvent(type, int(p.x), int(p.y));
 }
 
 class ArrowButtonTest : public ::testing::Test {

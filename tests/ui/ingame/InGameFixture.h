@@ -30,6 +30,7 @@
 #include "services/MyAdmob.h"
 #include "support/GameScene.h"
 #include "support/Harness.h"
+#include "support/SdlEvents.h"
 #include "ui/ingame/ArrowButton.h"
 #include "ui/ingame/ConfirmDialog.h"
 #include "ui/ingame/InGameMenu.h"
@@ -145,18 +146,7 @@ protected:
 
     // --- The mouse, through the Input module ----------------------------------------------
     void Mouse(Uint32 type, Vec2 p) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = int(p.x);
-            e.motion.y = int(p.y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = int(p.x);
-            e.button.y = int(p.y);
-        }
-        h.rt.Module<Input>().InjectEvent(e);
+        h.rt.Module<Input>().InjectEvent(testing_support::MouseEvent(type, int(p.x), int(p.y)));
     }
     void Tap(Vec2 p) {
         Mouse(SDL_MOUSEMOTION, p);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-namespace input_test {
+namespace testing_support {
 
 inline SDL_Event Key(SDL_Scancode key, bool down, bool repeat = false) {
     SDL_Event e{};
@@ -34,6 +34,12 @@ inline SDL_Event MouseMove(int x, int y) {
     e.motion.x = x;
     e.motion.y = y;
     return e;
+}
+
+// A left-button press, release or a move, by SDL event type.
+inline SDL_Event MouseEvent(Uint32 type, int x, int y) {
+    return type == SDL_MOUSEMOTION ? MouseMove(x, y)
+                                   : MouseButton(x, y, type == SDL_MOUSEBUTTONDOWN);
 }
 
 inline SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -78,4 +84,4 @@ inline SDL_Event Text(const std::string& utf8) {
     return e;
 }
 
-}  // namespace input_test
+}  // namespace testing_support
