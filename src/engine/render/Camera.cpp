@@ -1,7 +1,6 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -15,11 +14,6 @@ namespace {
 constexpr SDL_FRect kDesignScreen{0.f, 0.f, 1280.f, 720.f};
 
 }  // namespace
-
-std::uint64_t Camera::NextCreationIndex() {
-    static std::atomic<std::uint64_t> next{1};
-    return next++;
-}
 
 Camera::~Camera() {
     if (m_renderer) m_renderer->Unregister(*this);

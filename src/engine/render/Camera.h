@@ -15,13 +15,14 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/render/RendererLink.h"
 #include "engine/render/CameraView.h"
 
 namespace engine {
 
 class Renderer;
 
-class Camera : public Component {
+class Camera : public Component, public RendererLink<Camera> {
 public:
     // Half the view's height, in world units.
     float orthographicSize = 5.f;
@@ -49,15 +50,6 @@ public:
     // Centres the camera on `center` (its z is kept) and picks the orthographic size at which
     // a world rectangle of `worldWidth` x `worldHeight` just fits the letterboxed view.
     void FitToRect(Vec2 center, float worldWidth, float worldHeight);
-
-    // Creation order, used to find the main camera.
-    std::uint64_t CreationIndex() const { return m_creationIndex; }
-
-private:
-    friend class Renderer;
-    Renderer* m_renderer = nullptr;  // set while registered
-    std::uint64_t m_creationIndex = NextCreationIndex();
-    static std::uint64_t NextCreationIndex();
 };
 
 }  // namespace engine

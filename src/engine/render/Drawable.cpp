@@ -1,16 +1,10 @@
 #include "engine/render/Drawable.h"
 
-#include <atomic>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
-
-std::uint64_t Drawable::NextCreationIndex() {
-    static std::atomic<std::uint64_t> next{1};
-    return next++;
-}
 
 Drawable::~Drawable() {
     if (m_renderer) m_renderer->Unregister(*this);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/RendererLink.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/CameraView.h"
 
@@ -23,7 +24,7 @@ namespace engine {
 
 class Renderer;
 
-class Drawable : public Component {
+class Drawable : public Component, public RendererLink<Drawable> {
 public:
     // Higher orders are drawn later (on top).
     int sortingOrder = 0;
@@ -47,14 +48,6 @@ public:
     // otherwise appends the render-pixel rectangles that changed (none: unchanged). The
     // default always asks for a whole redraw.
     virtual bool TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>& changed);
-
-    std::uint64_t CreationIndex() const { return m_creationIndex; }
-
-private:
-    friend class Renderer;
-    Renderer* m_renderer = nullptr;  // set while registered
-    std::uint64_t m_creationIndex = NextCreationIndex();
-    static std::uint64_t NextCreationIndex();
 };
 
 }  // namespace engine
