@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
@@ -22,17 +23,46 @@
 
 using namespace engine;
 
+namespace {
+
+bool HoldsAssets(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir / "config" / "gameplay.json", ec);
+}
+
+}  // namespace
+
 std::string AssetDirectory() {
     if (const char* env = std::getenv("MOUSETRAIL_ASSETS"); env && *env) return env;
+    std::vector<std::filesystem::path> candidates;
     if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path p = std::filesystem::path(base) / "assets";
+        std::filesystem::path bin(base);
         SDL_free(base);
-        if (std::filesystem::is_directory(p / "config")) return p.string();
+        candidates.push_back(bin / "assets");                           // a build tree
+        candidates.push_back(bin / ".." / "share" / "mousetrail");       // installed or unpacked
     }
-    return MT_ASSET_DIR;
+    candidates.push_back(MT_INSTALL_DATA_DIR);                           // the install prefix
+    for (const auto& dir : candidates)
+        if (HoldsAssets(dir)) return dir.lexically_normal().string();
+    return {};
 }
 
 namespace {
+
+// A window needs an X or Wayland display; SDL would otherwise fall back to a driver that
+// shows nothing (or to the dummy driver a caller asked for) and the game would run unseen.
+bool DisplayAvailable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) {
+        std::string d(driver);
+        if (d == "dummy" || d == "offscreen") return false;
+        if (d != "x11" && d != "wayland") return true;  // a console driver the user chose
+    }
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
 
 // Runs frames until the player quits or --frames runs out. Answers the exit code.
 int MainLoop(Runtime& runtime, const CommandLine& cmd) {
@@ -60,8 +90,24 @@ int MainLoop(Runtime& runtime, const CommandLine& cmd) {
 
 int RunGame(const CommandLine& cmd) {
     SceneContext ctx;
+    std::string assetDir = AssetDirectory();
+    if (assetDir.empty()) {
+        std::fprintf(stderr,
+                     "mousetrail: the game's assets were not found beside the program, in "
+                     "../share/mousetrail from it, nor in %s; set MOUSETRAIL_ASSETS to the "
+                     "folder that holds config/ and art/\n",
+                     MT_INSTALL_DATA_DIR);
+        return 2;
+    }
+    if (!cmd.headless && !cmd.noRender && !DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "mousetrail: no display was found (neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set); start the game from a desktop session, or run it without a window "
+                     "with --headless\n");
+        return 2;
+    }
     try {
-        ctx = LoadSceneContext(AssetDirectory());
+        ctx = LoadSceneContext(assetDir);
     } catch (const ConfigError& e) {
         // Nothing stored has been opened yet, so nothing can be touched.
         std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
