@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
 namespace engine::render_detail {
 
 bool ReadFileBytes(const std::string& path, std::string& out) {
@@ -24,7 +29,89 @@ bool LooksLikeSvg(const std::string& bytes) {
     return bytes.find("<svg") != std::string::npos;
 }
 
+namespace {
+
+// The value of attribute `name` in the opening tag `tag`, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        // A whole attribute name: preceded by white space, followed by `=` and a quote.
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        size_t end = tag.find(tag[i], i + 1);
+        if (end == std::string_view::npos) return {};
+        return tag.substr(i + 1, end - i - 1);
+    }
+    return {};
+}
+
+// A length in pixels at 96 per inch; 0 when absent, relative (%, em) or not a number.
+float Length(std::string_view text) {
+    std::string s(text);
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (end == s.c_str() || !(v > 0.f)) return 0.f;
+    std::string_view unit(end);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back())))
+        unit.remove_suffix(1);
+    struct Unit {
+        std::string_view name;
+        float pixels;
+    };
+    static constexpr Unit kUnits[] = {{"", 1.f},         {"px", 1.f},          {"pt", 96.f / 72.f},
+                                      {"pc", 16.f},      {"mm", 96.f / 25.4f}, {"cm", 96.f / 2.54f},
+                                      {"in", 96.f}};
+    for (const Unit& u : kUnits)
+        if (unit == u.name) return v * u.pixels;
+    return 0.f;
+}
+
+// The view box's width and height, or zeros.
+void ViewBoxSize(std::string_view text, float& w, float& h) {
+    std::string s(text);
+    for (char& c : s)
+        if (c == ',') c = ' ';
+    float v[4] = {0.f, 0.f, 0.f, 0.f};
+    const char* p = s.c_str();
+    for (float& x : v) {
+        char* end = nullptr;
+        x = std::strtof(p, &end);
+        if (end == p) {
+            w = h = 0.f;
+            return;
+        }
+        p = end;
+    }
+    w = v[2] > 0.f ? v[2] : 0.f;
+    h = v[3] > 0.f ? v[3] : 0.f;
+}
+
+}  // namespace
+
 bool SvgNaturalSize(const std::string& bytes, Int2& out) {
+    // The size the rasteriser would give the document: its width and height, each taken from
+    // the view box where absent, rounded up. Read from the opening tag, which is far cheaper
+    // than rasterising a large picture whole to learn its size.
+    size_t open = bytes.find("<svg");
+    size_t close = open == std::string::npos ? open : bytes.find('>', open);
+    if (close != std::string::npos) {
+        std::string_view tag(bytes.data() + open + 4, close - open - 4);
+        float w = Length(Attribute(tag, "width")), h = Length(Attribute(tag, "height"));
+        float vw = 0.f, vh = 0.f;
+        ViewBoxSize(Attribute(tag, "viewBox"), vw, vh);
+        if (w <= 0.f) w = vw;
+        if (h <= 0.f) h = vh;
+        if (w > 0.f && h > 0.f) {
+            out = {int(std::ceil(w)), int(std::ceil(h))};
+            return true;
+        }
+    }
+    // No usable size in the tag (relative lengths, none at all): the rasteriser measures the
+    // drawing itself.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return false;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);

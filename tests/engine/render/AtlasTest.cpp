@@ -1,7 +1,11 @@
 // The sprite atlas: names, the pivot convention of the file, bad entries, and the game's own
 // atlas, whose every sprite must rasterise at the size the file claims. With MT_RENDER_DEMO
 // set to a path, the last test also writes a picture of the real art there.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "RenderFixture.h"
 #include "engine/log/Log.h"
@@ -87,6 +91,45 @@ TEST(GameAtlas, EverySpriteIsAnSvgOfTheSizeItClaims) {
     }
     for (const char* tile : {"Empty", "Capturing", "Captured", "Failed"})
         EXPECT_NE(atlas->Get(atlas->SetValue("cell_tiles", tile).value_or("")), nullptr) << tile;
+}
+
+// The size read from the opening tag is the size the rasteriser gives the whole document.
+TEST(SvgNaturalSize, AgreesWithTheRasteriser) {
+    auto rasterised = [](const std::string& bytes) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);
+        SDL_RWclose(rw);
+        Int2 size = s ? Int2{s->w, s->h} : Int2{};
+        SDL_FreeSurface(s);
+        return size;
+    };
+    const std::string shape = R"(><rect x="3" y="4" width="50" height="20"/></svg>)";
+    const std::string tags[] = {
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 45")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-5,-5, 30,70" width="90")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width='10.5' height='7.25px')",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="20mm" height="1in")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="72pt" height="3pc")",
+        R"(<?xml version="1.0"?><svg
+             stroke-width="4" xmlns="http://www.w3.org/2000/svg"
+             height = "40" width = "30")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="50%" height="50%")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg")",
+    };
+    for (const std::string& tag : tags) {
+        Int2 natural;
+        ASSERT_TRUE(render_detail::SvgNaturalSize(tag + shape, natural)) << tag;
+        EXPECT_EQ(natural, rasterised(tag + shape)) << tag;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(MT_ASSET_DIR) + "/art")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::string bytes;
+        Int2 natural;
+        ASSERT_TRUE(render_detail::ReadFileBytes(entry.path().string(), bytes)) << entry.path();
+        ASSERT_TRUE(render_detail::SvgNaturalSize(bytes, natural)) << entry.path();
+        EXPECT_EQ(natural, rasterised(bytes)) << entry.path();
+    }
 }
 
 // A picture of the real art: a 40 x 24 board of the real tiles over a background, the hero,
