@@ -121,6 +121,7 @@ void Input::StartFrame() {
     m_keysUp.clear();
     m_keysRepeated.clear();
     m_backPressed = false;
+    m_focusLost = false;
     m_mouseDown.clear();
     m_mouseUp.clear();
     m_wheel = {};
@@ -448,6 +449,9 @@ void Input::SetFullscreenToggle(std::function<void()> toggle) {
 
 void Input::HandleWindow(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            m_focusLost = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED) {
             m_windowSize = {e.window.data1, e.window.data2};

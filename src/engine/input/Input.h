@@ -65,6 +65,8 @@ public:
     bool GetKeyDownOrRepeat(SDL_Scancode key) const;
     // The back key (Escape, the phone's back key, a gamepad's B or Back) went down this frame.
     bool BackPressed() const { return m_backPressed; }
+    // The window lost the input focus or was minimised this frame (a desktop game pauses).
+    bool FocusLost() const { return m_focusLost; }
 
     // --- Pointer and touches ----------------------------------------------------------------
     // The pointer (mouse, or the touch SDL turns into a mouse on phones), window coordinates.
@@ -153,6 +155,7 @@ private:
 
     std::set<int> m_keysHeld, m_keysDown, m_keysUp, m_keysRepeated;
     bool m_backPressed = false;
+    bool m_focusLost = false;
     Vec2 m_pointer;
     std::set<int> m_mouseHeld, m_mouseDown, m_mouseUp;
     Vec2 m_wheel;

@@ -46,10 +46,30 @@ void InGameMenu::Update() {
         stats.SetPlayedTimeInSecs(stats.PlayedTimeInSecs() + Time().DeltaTime());
     }
 
-    // The back key, handled in one place so that one press does one thing: it closes the
-    // message box if one is up, else leaves the pause dialog, else pauses a running game.
     const Input* input = runtime().FindModule<Input>();
-    if (!input || !input->BackPressed()) return;
+    if (!input) return;
+    if (input->FocusLost()) PauseForFocusLoss();
+    if (input->BackPressed()) HandleBackKey();
+}
+
+// A player who switches to another window or minimises the game finds it paused on return,
+// as if the pause button had been pressed; a dialog already up, an advertisement, or a stopped
+// game (the failure spread) is left as it is.
+void InGameMenu::PauseForFocusLoss() {
+    if (runtime().Clock().TimeScale() <= 0.f) return;
+    if (const AdsService* ads = runtime().FindModule<AdsService>();
+        ads && ads->IsShowingFullScreen())
+        return;
+    if (ConfirmDialog* confirm = ConfirmDialog::Instance.Get(); confirm && confirm->IsShowing())
+        return;
+    for (const DialogDicItem& item : m_dialogDictionary)
+        if (const GameObject* dialog = item.obj.Get(); dialog && dialog->ActiveSelf()) return;
+    OnBtnClicked_Pause();
+}
+
+// The back key, handled in one place so that one press does one thing: it closes the
+// message box if one is up, else leaves the pause dialog, else pauses a running game.
+void InGameMenu::HandleBackKey() {
     // A press that closed a full-screen advertisement belongs to it.
     if (const AdsService* ads = runtime().FindModule<AdsService>();
         ads && ads->IsShowingFullScreen())

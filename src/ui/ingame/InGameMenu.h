@@ -125,6 +125,8 @@ public:
 
 private:
     void ShowText(const engine::Ref<engine::UIText>& widget, const std::string& text);
+    void PauseForFocusLoss();
+    void HandleBackKey();
 
     std::string m_progress;
     std::string m_level;

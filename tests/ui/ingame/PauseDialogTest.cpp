@@ -42,6 +42,13 @@ protected:
             h.Run(1);
         }
     }
+    void SendWindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        h.rt.Module<Input>().InjectEvent(e);
+        h.Run(1);
+    }
     ArrowButton& Button(Dir d) { return *pause->ControlButtons()[size_t(d)].Get(); }
     static Vec2 Centre(const SDL_FRect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 };
@@ -188,6 +195,35 @@ TEST_F(PauseDialogTest, TheBackKeyLeavesOneThingAtATime) {
     PressBack();
     EXPECT_TRUE(OpenDialogs().empty());
     EXPECT_EQ(TimeScale(), 1.f);
+}
+
+// Leaving the window (focus lost or minimised) pauses a running game as the pause button does;
+// an open dialog or a stopped game is left alone, and coming back does not resume by itself.
+TEST_F(PauseDialogTest, LosingTheWindowPausesARunningGameOnly) {
+    for (Uint8 event : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED)}) {
+        SCOPED_TRACE(int(event));
+        Build();
+        h.rt.Clock().SetTimeScale(1.f);
+        h.Run(1);
+        SendWindowEvent(event);
+        EXPECT_EQ(OpenDialogs(), std::vector<DialogID>{DialogID::Pause});
+        EXPECT_EQ(TimeScale(), 0.f);
+        SendWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        EXPECT_EQ(OpenDialogs(), std::vector<DialogID>{DialogID::Pause});
+        SendWindowEvent(event);  // already paused: nothing changes
+        EXPECT_EQ(OpenDialogs(), std::vector<DialogID>{DialogID::Pause});
+    }
+
+    Build();
+    h.rt.Clock().SetTimeScale(1.f);
+    h.Run(1);
+    menu->SetDialogVisible(DialogID::CompleteLevel, true, true);
+    SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(OpenDialogs(), std::vector<DialogID>{DialogID::CompleteLevel});
+    menu->SetDialogVisible(DialogID::CompleteLevel, false, false);
+    h.rt.Clock().SetTimeScale(0.f);  // the failure spread stops the game itself
+    SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(OpenDialogs().empty());
 }
 
 }  // namespace
