@@ -138,6 +138,7 @@ int RunGame(const CommandLine& cmd) {
             GameStorage::UseStore(nullptr);
             return 1;
         }
+        renderer.SetWindowIcon(ctx.assetDir + "/art/app_icon.svg");
         runtime.Module<Input>();
         Audio& audio = runtime.Module<Audio>();
         if (cmd.headless || cmd.noRender) audio.SetOutput(Audio::Output::Dummy);

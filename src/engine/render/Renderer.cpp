@@ -12,6 +12,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteTextures.h"
+#include "engine/render/SvgRaster.h"
 
 namespace engine {
 
@@ -152,6 +153,26 @@ void Renderer::ToggleFullscreen() {
 
 bool Renderer::IsFullscreen() const {
     return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Renderer::SetWindowIcon(const std::string& path) {
+    if (!m_window) return true;
+    std::string bytes;
+    Int2 natural{};
+    SDL_Surface* icon = nullptr;
+    if (render_detail::ReadFileBytes(path, bytes)) {
+        if (render_detail::LooksLikeSvg(bytes) && render_detail::SvgNaturalSize(bytes, natural))
+            icon = render_detail::RasterizeSvg(bytes, natural, 64);
+        else if (!render_detail::LooksLikeSvg(bytes))
+            icon = IMG_Load(path.c_str());
+    }
+    if (!icon) {
+        Log::Warning("the window icon cannot be read: " + path);
+        return false;
+    }
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void Renderer::HandleWindowEvent(const SDL_Event& event) {

@@ -82,6 +82,10 @@ public:
     // Switches between a window and desktop fullscreen (F11).
     void ToggleFullscreen();
     bool IsFullscreen() const;
+    // Gives the window the picture of an image file (an SVG is rasterised at 64 pixels) as
+    // its icon. Without a window it does nothing; a file that cannot be read is logged and
+    // answered false.
+    bool SetWindowIcon(const std::string& path);
     // Size, display and render-target changes. Other events are ignored.
     void HandleWindowEvent(const SDL_Event& event);
     // For the input layer, which pumps SDL events: hands every event to the runtime's
