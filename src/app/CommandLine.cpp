@@ -24,6 +24,7 @@ const char* CommandLine::Usage() {
            "  --no-render        draw nothing (benchmarks)\n"
            "  --frames N         quit after N frames\n"
            "  --autoplay         let the bot play\n"
+           "  --offline          the game service refuses every request (sign-in, scores)\n"
            "  --screenshot FILE  write the last rendered frame to FILE (PNG) at exit\n"
            "  --help             print this help\n"
            "  --version          print the version\n";
@@ -89,6 +90,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.frames = int(n);
         } else if (a == "--autoplay") {
             c.autoplay = true;
+        } else if (a == "--offline") {
+            c.offline = true;
         } else if (a == "--screenshot") {
             const std::string* v = value("a file name");
             if (!v) return std::nullopt;

@@ -17,6 +17,7 @@ struct CommandLine {
     bool noRender = false;        // draw nothing at all
     int frames = 0;               // stop after this many frames (0 = run until quit)
     bool autoplay = false;        // a bot plays through the input registry
+    bool offline = false;         // the game service refuses every request
     std::string screenshot;       // PNG of the last rendered frame, written at exit
     bool help = false;
     bool version = false;

@@ -118,6 +118,10 @@ int RunGame(const CommandLine& cmd) {
 
     std::string storePath =
         cmd.dataDir.empty() ? Prefs::DefaultPath() : Prefs::PathInDirectory(cmd.dataDir);
+    ctx.offline = cmd.offline;
+    // The game service keeps its own file beside the settings.
+    ctx.gameServicePath =
+        (std::filesystem::path(storePath).parent_path() / ctx.gameService.fileName).string();
     std::unique_ptr<Prefs> prefs = Prefs::Open(storePath);
     GameStorage::UseStore(prefs.get());
 

@@ -20,6 +20,7 @@ namespace {
 
 // Identifiers of the objects that live across scene loads.
 constexpr int kGameControllerObjectId = 1;
+constexpr int kGameServicesObjectId = 2;
 
 void CreateAudioManager(Runtime& rt, const SceneContext& ctx) {
     const ConfigReader& file = *ctx.audio;
@@ -55,9 +56,11 @@ void CreateAudioManager(Runtime& rt, const SceneContext& ctx) {
 }  // namespace
 
 void LoadSceneFiles(SceneContext& ctx) {
+    ctx.loadingScene = ConfigReader::FromFile(ctx.assetDir + "/config/scene_loading.json");
     ctx.playScene = ConfigReader::FromFile(ctx.assetDir + "/config/scene_play.json");
     ctx.audio = ConfigReader::FromFile(ctx.assetDir + "/config/audio.json");
     ctx.ads = MyAdmob::Config::Load(ctx.assetDir + "/config/ads.json");
+    ctx.gameService = MyPlayGameServices::Config::Load(ctx.assetDir + "/config/game_service.json");
 }
 
 SceneContext LoadSceneContext(const std::string& assetDir) {
@@ -82,6 +85,18 @@ void CreatePersistentObjects(Runtime& rt, const SceneContext& ctx) {
             gc.m_difficultyConfigNormal = ctx.configs.normal;
             gc.m_difficultyConfigHeroic = ctx.configs.heroic;
             gc.m_difficultyConfigTest = ctx.configs.test;
+        });
+    }
+    if (!MyPlayGameServices::Instance.Alive()) {
+        MyPlayGameServices::SetUpLocalService(rt, ctx.gameService, ctx.gameServicePath,
+                                              ctx.offline);
+        GameObject& o = rt.CreateObject("PlayGameServices");
+        o.AddComponent<DontDestroyObject>(
+            [](DontDestroyObject& d) { d.m_instanceID = kGameServicesObjectId; });
+        o.AddComponent<MyPlayGameServices>([&](MyPlayGameServices& s) {
+            s.Configure(ctx.gameService);
+            // The test configuration reads made-up leaderboards.
+            s.m_useSimulatedSource = s.m_useSimulatedSource || ctx.useTestConfig;
         });
     }
     if (!MyAudioManager::Instance.Alive()) CreateAudioManager(rt, ctx);

@@ -21,39 +21,11 @@
 #include "game/powerups/PowerUpsManager.h"
 #include "ui/ingame/InGameMenu.h"
 #include "ui/ingame/InGameMenuPrefab.h"
+#include "scenes/SceneParts.h"
 
 using namespace engine;
 
 namespace {
-
-Vec2 ReadVec2(const ConfigReader& c, const std::string& field) {
-    const auto& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        c.Fail(field, "expected [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
-}
-
-Color ReadColor(const ConfigReader& c, const std::string& field) {
-    std::string hex = c.String(field);
-    if (hex.size() != 7 && hex.size() != 9) c.Fail(field, "expected a colour like \"#RRGGBB\"");
-    return Color::FromHex(hex.c_str());
-}
-
-SpritePtr ReadSprite(const ConfigReader& c, const std::string& field, const SpriteAtlas& atlas) {
-    std::string name = c.String(field);
-    if (!atlas.Has(name)) c.Fail(field, "no sprite \"" + name + "\" in the atlas");
-    return atlas.Get(name);
-}
-
-void BuildCamera(Runtime& rt, const ConfigReader& cfg) {
-    GameObject& cam = rt.CreateObject("Main Camera");
-    cam.transform.SetPosition(ReadVec2(cfg, "center"));
-    cam.AddComponent<Camera>([&](Camera& c) {
-        c.orthographicSize = cfg.FloatAbove("orthographicSize", 0.f);
-        c.backgroundColor = ReadColor(cfg, "backgroundColor");
-    });
-    if (Renderer* r = rt.FindModule<Renderer>()) r->SetClearColor(ReadColor(cfg, "clearColor"));
-}
 
 void BuildBackground(Runtime& rt, const ConfigReader& board, const ConfigReader& layout,
                      const SpriteAtlas& atlas, Vec2 viewCentre) {

@@ -9,6 +9,7 @@
 #include "game/state/ConfigReader.h"
 #include "game/state/GameConfigs.h"
 #include "services/MyAdmob.h"
+#include "services/MyPlayGameServices.h"
 
 namespace engine {
 class Runtime;
@@ -20,11 +21,17 @@ struct SceneContext {
     GameConfigs configs;
     bool useTestConfig = false;
     bool autoplay = false;
+    // The game service refuses every request (--offline).
+    bool offline = false;
+    // The game service's file in the data folder; "" keeps its data in memory.
+    std::string gameServicePath;
     std::shared_ptr<engine::SpriteAtlas> atlas;
     // The scene files, parsed once at start-up (fields are checked as scenes are built).
+    std::optional<ConfigReader> loadingScene;
     std::optional<ConfigReader> playScene;
     std::optional<ConfigReader> audio;
     MyAdmob::Config ads;
+    MyPlayGameServices::Config gameService;
 };
 
 // Reads the scene files of `context.assetDir`; throws ConfigError naming the file.
@@ -38,8 +45,8 @@ SceneContext LoadSceneContext(const std::string& assetDir);
 void RegisterScenes(engine::Runtime& runtime, const SceneContext& context);
 
 // The objects every scene relies on and that survive scene loads: the game controller with
-// the run statistics, and the audio manager. Created once; copies that come with a later
-// scene remove themselves.
+// the run statistics, the game service, the audio manager, the language manager and the
+// advertising. Created once; copies that come with a later scene remove themselves.
 void CreatePersistentObjects(engine::Runtime& runtime, const SceneContext& context);
 
 // The scene the program opens first.

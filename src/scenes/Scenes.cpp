@@ -1,12 +1,22 @@
 #include "engine/core/Runtime.h"
 #include "game/state/GameController.h"
 #include "game/state/SceneIdDefine.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/SceneContext.h"
 
 using namespace engine;
 
 void RegisterScenes(Runtime& rt, const SceneContext& ctx) {
+    rt.RegisterScene(SceneIdDefine::LOADING_SCENE_ID, [&ctx](Runtime& r) {
+        CreatePersistentObjects(r, ctx);
+        BuildLoadingScene(r, ctx);
+    });
+    rt.RegisterScene(SceneIdDefine::MAIN_MENU_SCENE_ID, [&ctx](Runtime& r) {
+        CreatePersistentObjects(r, ctx);
+        BuildMenuScene(r, ctx);
+    });
     rt.RegisterScene(SceneIdDefine::PLAY_SCENE_ID, [&ctx](Runtime& r) {
         CreatePersistentObjects(r, ctx);
         // Until the main menu offers the choice, a saved run is resumed and otherwise a new
@@ -17,5 +27,4 @@ void RegisterScenes(Runtime& rt, const SceneContext& ctx) {
     });
 }
 
-// The loading scene and the main menu are not there yet: the program opens the play scene.
-int FirstScene() { return SceneIdDefine::PLAY_SCENE_ID; }
+int FirstScene() { return SceneIdDefine::LOADING_SCENE_ID; }
