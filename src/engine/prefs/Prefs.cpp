@@ -47,8 +47,8 @@ constexpr Column kColumns[] = {{"key", "TEXT", 1},
                                {"real_value", "REAL", 0},
                                {"text_value", "TEXT", 0}};
 
-// Durability. Every write runs as its own transaction and is committed to the write-ahead log
-// before Set/Delete returns. With journal_mode=WAL and synchronous=NORMAL a commit is written
+// Durability. Every write, or every batch of writes, runs as its own transaction and is
+// committed to the write-ahead log before Set/Delete (or the batch's end) returns. With journal_mode=WAL and synchronous=NORMAL a commit is written
 // to the log file with write(2) but not fsync'ed; the log is synced only at checkpoints.
 // - The process being killed (SIGKILL, Android's low-memory killer, a crash) loses nothing:
 //   the committed frames are already in the operating system's file cache and the next open
@@ -56,7 +56,7 @@ constexpr Column kColumns[] = {{"key", "TEXT", 1},
 // - Power loss or an OS crash can lose the last few commits, never the integrity of the file:
 //   the store comes back as it was at an earlier commit.
 // FULL would also cover power loss, at the price of an fsync per write; a setting toggle or a
-// level-completion save (seven writes) would then stall the frame on slow phone storage. The
+// level-completion save would then stall the frame on slow phone storage. The
 // game can afford to lose the last moments before a power cut, not frame hitches, so NORMAL.
 constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 
@@ -448,23 +448,37 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     Store(key, value);
 }
 
+Prefs::StatementHook Prefs::s_statementHook = nullptr;
+
+void Prefs::SetStatementHookForTesting(StatementHook hook) {
+    s_statementHook = hook;
+}
+
+void Prefs::EndBatch() {
+    if (m_batchDepth <= 0) {
+        Log::Error("Settings store: a batch was ended that was never begun");
+        return;
+    }
+    if (--m_batchDepth == 0 && (!m_pending.empty() || m_pendingDeleteAll)) Flush();
+}
+
 void Prefs::Store(const std::string& key, Value value) {
     m_values.insert_or_assign(key, std::move(value));
     m_pending.insert(key);
-    Flush();
+    if (m_batchDepth == 0) Flush();
 }
 
 void Prefs::DeleteKey(const std::string& key) {
     m_values.erase(key);
     m_pending.insert(key);
-    Flush();
+    if (m_batchDepth == 0) Flush();
 }
 
 void Prefs::DeleteAll() {
     m_values.clear();
     m_pending.clear();
     m_pendingDeleteAll = true;
-    Flush();
+    if (m_batchDepth == 0) Flush();
 }
 
 void Prefs::Flush() {
@@ -496,13 +510,16 @@ void Prefs::Flush() {
 }
 
 int Prefs::WritePending(std::string& error) {
-    auto step = [](sqlite3_stmt* stmt) {
+    int statement = 0;
+    auto step = [&statement](sqlite3_stmt* stmt) {
         int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        if (s_statementHook) s_statementHook(statement++);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     };
-    // Normally one change is pending; writes refused earlier are caught up in one transaction.
+    // One change, or the changes of a batch; writes refused earlier are caught up with them in
+    // the same transaction.
     const bool batch = m_pending.size() + (m_pendingDeleteAll ? 1 : 0) > 1;
     int rc = batch ? Exec(m_db, "BEGIN IMMEDIATE") : SQLITE_OK;
     if (rc == SQLITE_OK && m_pendingDeleteAll) rc = step(m_deleteAll);

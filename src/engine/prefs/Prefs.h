@@ -2,7 +2,8 @@
 //
 // Values are typed: 32-bit int, 32-bit float or UTF-8 string. Reads answer from a map loaded
 // when the store opens; every write and delete is committed to the SQLite file before it
-// returns, so the game never flushes. The file is held open (and locked) for the life of the
+// returns, so the game never flushes. Writes that belong together (a saved run, a button
+// layout) are made under a Batch and committed as one: the file holds all of them or none. The file is held open (and locked) for the life of the
 // object: one Prefs per file per process, and one process per file.
 //
 // Failures from outside never reach the caller: a damaged file is moved aside and replaced by
@@ -58,6 +59,33 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
 
+    // While a Batch lives, the writes and deletes made through its store are kept back and
+    // committed together, as one transaction, when the outermost Batch ends; reads see them at
+    // once. A process killed before that leaves the file as it was before the batch. A store
+    // of null makes a batch that does nothing (for callers whose store may be unset).
+    class Batch {
+    public:
+        explicit Batch(Prefs* prefs) : m_prefs(prefs) {
+            if (m_prefs) m_prefs->BeginBatch();
+        }
+        ~Batch() {
+            if (m_prefs) m_prefs->EndBatch();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Prefs* m_prefs;
+    };
+    // What a Batch does; every BeginBatch needs its EndBatch.
+    void BeginBatch() { ++m_batchDepth; }
+    void EndBatch();
+
+    // Tests only: called after each statement of a write to the file, inside its
+    // transaction, with the statement's number from 0; a kill there is a kill mid-write.
+    using StatementHook = void (*)(int statement);
+    static void SetStatementHookForTesting(StatementHook hook);
+
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     // Erases every key, also keys this version of the game does not know.
@@ -103,6 +131,9 @@ private:
     bool m_writeFailing = false;  // the last write failed
     bool m_failureLogged = false;
     bool m_recoveryLogged = false;
+    int m_batchDepth = 0;  // open Batch objects; writes wait for the outermost to end
+
+    static StatementHook s_statementHook;
 };
 
 }  // namespace engine

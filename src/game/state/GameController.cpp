@@ -59,6 +59,7 @@ bool GameController::IsFinalLevel() const {
 }
 
 void GameController::ResetStatsData(bool isHeroic) {
+    GameStorage::Batch batch;  // the old run is gone and the new difficulty stored, or neither
     GameStorage::ClearGameplayStats();
     GameStorage::SetDifficulty(isHeroic);
     GameStorage::LoadGameplayStats(*m_stats);

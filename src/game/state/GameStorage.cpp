@@ -1,21 +1,74 @@
 #include "game/state/GameStorage.h"
 
+#include <cmath>
 #include <iterator>
+#include <limits>
+#include <set>
+#include <sstream>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/GameplayStats.h"
+#include "localization/LocalizationData.h"
+#include "ui/ingame/InGameMenu.h"
 
 using namespace engine;
 
 Prefs* GameStorage::s_store = nullptr;
 bool GameStorage::s_missingStoreLogged = false;
 
+namespace {
+constexpr int kLanguageCount = LocalizationData::kLanguageCount;
+constexpr int kControlModeCount = int(InGameMenu::ControlMode::Joystick) + 1;
+
+// Keys whose bad value was logged in this session.
+std::set<std::string>& LoggedKeys() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
+const char* KindName(Prefs::Kind kind) {
+    switch (kind) {
+        case Prefs::Kind::Int: return "an integer";
+        case Prefs::Kind::Float: return "a number";
+        case Prefs::Kind::String: return "a text";
+    }
+    return "a value";
+}
+
+// Why the value under `key` is not of `kind` within [min, max], or "" when it is.
+template <typename T>
+std::string ValueFault(const Prefs& p, const char* key, Prefs::Kind kind, T min, T max) {
+    auto stored = p.KindOf(key);
+    if (!stored) return std::string(key) + " is missing";
+    if (*stored != kind) return std::string(key) + " holds " + KindName(*stored) + ", not " + KindName(kind);
+    T v = kind == Prefs::Kind::Int ? T(p.GetInt(key)) : T(p.GetFloat(key));
+    if (std::isfinite(double(v)) && v >= min && v <= max) return "";
+    std::ostringstream s;
+    s << key << " is " << v << ", outside " << min << " to " << max;
+    return s.str();
+}
+}  // namespace
+
 // ---- Store ---------------------------------------------------------------------------------
 
 void GameStorage::UseStore(Prefs* store) {
     s_store = store;
     s_missingStoreLogged = false;
+    LoggedKeys().clear();
+}
+
+GameStorage::Batch::Batch() : m_store(Current()) {
+    if (m_store) m_store->BeginBatch();
+}
+
+GameStorage::Batch::~Batch() {
+    if (m_store) m_store->EndBatch();
+}
+
+void GameStorage::LogBadValueOnce(const std::string& key, const std::string& what) {
+    if (!LoggedKeys().insert(key).second) return;
+    Log::Warning(what);
 }
 
 Prefs* GameStorage::Store() {
@@ -35,6 +88,16 @@ Prefs* GameStorage::Current() {
 int GameStorage::ReadInt(const char* key, int defaultValue) {
     Prefs* p = Current();
     return p ? p->GetInt(key, defaultValue) : defaultValue;
+}
+
+int GameStorage::ReadIntInRange(const char* key, int defaultValue, int min, int max) {
+    Prefs* p = Current();
+    if (!p || !p->HasKey(key)) return defaultValue;
+    std::string fault = ValueFault<int>(*p, key, Prefs::Kind::Int, min, max);
+    if (fault.empty()) return p->GetInt(key);
+    LogBadValueOnce(key, "Stored setting ignored: " + fault + "; using " +
+                             std::to_string(defaultValue));
+    return defaultValue;
 }
 
 float GameStorage::ReadFloat(const char* key) {
@@ -68,14 +131,14 @@ void GameStorage::SetLanguage(int lang) {
     WriteInt(KEY_LANGUAGE, lang);
 }
 int GameStorage::GetLanguage() {
-    return ReadInt(KEY_LANGUAGE, 0);
+    return ReadIntInRange(KEY_LANGUAGE, 0, 0, kLanguageCount - 1);
 }
 
 void GameStorage::SetAvatar(int id) {
     WriteInt(KEY_AVATAR, id);
 }
 int GameStorage::GetAvatar() {
-    return ReadInt(KEY_AVATAR, 1);
+    return ReadIntInRange(KEY_AVATAR, 1, 1, std::numeric_limits<int>::max());
 }
 
 void GameStorage::SetIsEnableMusic(bool on) {
@@ -110,7 +173,7 @@ void GameStorage::SetControlMode(int mode) {
     WriteInt(KEY_CONTROL_MODE, mode);
 }
 int GameStorage::GetControlMode() {
-    return ReadInt(KEY_CONTROL_MODE, 0);
+    return ReadIntInRange(KEY_CONTROL_MODE, 0, 0, kControlModeCount - 1);
 }
 
 // ---- Saved run -----------------------------------------------------------------------------
@@ -120,6 +183,7 @@ void GameStorage::SetDifficulty(bool isHeroic) {
 }
 
 void GameStorage::SaveGameplayStats(const GameplayStats& stats) {
+    Batch batch;
     WriteInt(KEY_COMPLETED_LEVELS, stats.CompletedLevels());
     WriteFloat(KEY_PLAYED_TIME_IN_SECS, stats.PlayedTimeInSecs());
     WriteInt(KEY_LEFT_LIVES, stats.LeftLives());
@@ -129,19 +193,52 @@ void GameStorage::SaveGameplayStats(const GameplayStats& stats) {
     WriteBool(KEY_IS_HEROIC_MODE, stats.IsHeroicMode());
 }
 
+std::string GameStorage::SavedRunFault() {
+    const Prefs* p = Current();
+    if (!p) return "";
+    // The difficulty alone is what a new run stores before its first save: no saved run.
+    const char* figures[] = {KEY_COMPLETED_LEVELS, KEY_PLAYED_TIME_IN_SECS, KEY_LEFT_LIVES,
+                             KEY_COLLECTED_POWERUPS, KEY_KILLED_GHOSTS, KEY_BEING_REVIVED};
+    bool any = false;
+    for (const char* key : figures) any = any || p->HasKey(key);
+    if (!any) return "";
+    using K = Prefs::Kind;
+    constexpr int kMaxCount = GameplayStats::kMaxCount;
+    for (std::string fault : {
+             ValueFault<int>(*p, KEY_COMPLETED_LEVELS, K::Int, 0, kMaxCount),
+             ValueFault<float>(*p, KEY_PLAYED_TIME_IN_SECS, K::Float, 0.f,
+                               GameplayStats::kMaxPlayedTimeInSecs),
+             ValueFault<int>(*p, KEY_LEFT_LIVES, K::Int, 1, GameplayStats::kMaxLives),
+             ValueFault<int>(*p, KEY_COLLECTED_POWERUPS, K::Int, 0, kMaxCount),
+             ValueFault<int>(*p, KEY_KILLED_GHOSTS, K::Int, 0, kMaxCount),
+             ValueFault<int>(*p, KEY_BEING_REVIVED, K::Int, 0, 1),
+             ValueFault<int>(*p, KEY_IS_HEROIC_MODE, K::Int, 0, 1),
+         }) {
+        if (!fault.empty()) return fault;
+    }
+    return "";
+}
+
 void GameStorage::LoadGameplayStats(GameplayStats& stats) {
-    stats.SetCompletedLevels(ReadInt(KEY_COMPLETED_LEVELS, 0));
-    stats.SetPlayedTimeInSecs(ReadFloat(KEY_PLAYED_TIME_IN_SECS));
-    stats.SetCollectedPowerUps(ReadInt(KEY_COLLECTED_POWERUPS, 0));
-    stats.SetKilledGhosts(ReadInt(KEY_KILLED_GHOSTS, 0));
-    stats.SetBeingRevived(ReadBool(KEY_BEING_REVIVED, false));
+    const std::string fault = SavedRunFault();
+    if (!fault.empty()) {
+        LogBadValueOnce(KEY_COMPLETED_LEVELS,
+                        "Saved run ignored: " + fault + "; a new run starts instead");
+    }
+    const bool run = fault.empty();
+    stats.SetCompletedLevels(run ? ReadInt(KEY_COMPLETED_LEVELS, 0) : 0);
+    stats.SetPlayedTimeInSecs(run ? ReadFloat(KEY_PLAYED_TIME_IN_SECS) : 0.f);
+    stats.SetCollectedPowerUps(run ? ReadInt(KEY_COLLECTED_POWERUPS, 0) : 0);
+    stats.SetKilledGhosts(run ? ReadInt(KEY_KILLED_GHOSTS, 0) : 0);
+    stats.SetBeingRevived(run && ReadBool(KEY_BEING_REVIVED, false));
     // The setter restarts the lives at the difficulty's start value; the saved lives follow.
     stats.SetIsHeroicMode(ReadBool(KEY_IS_HEROIC_MODE, false));
-    stats.SetLeftLivesDirect(ReadInt(KEY_LEFT_LIVES, 0));
+    stats.SetLeftLivesDirect(run ? ReadInt(KEY_LEFT_LIVES, 0) : 0);
     stats.RaiseLeftLivesChanged();
 }
 
 void GameStorage::ClearGameplayStats() {
+    Batch batch;
     for (const char* key :
          {KEY_COMPLETED_LEVELS, KEY_PLAYED_TIME_IN_SECS, KEY_LEFT_LIVES, KEY_COLLECTED_POWERUPS,
           KEY_KILLED_GHOSTS, KEY_BEING_REVIVED, KEY_IS_HEROIC_MODE}) {
@@ -151,9 +248,30 @@ void GameStorage::ClearGameplayStats() {
 
 // ---- Arrow-button layout -------------------------------------------------------------------
 
+std::string GameStorage::ArrowLayoutFault() {
+    const Prefs* p = Current();
+    if (!p) return "";
+    for (const ArrowKeys& keys : kArrowKeys) {
+        for (const char* key : {keys.x, keys.y}) {
+            std::string fault = ValueFault<float>(*p, key, Prefs::Kind::Float,
+                                                  -kMaxArrowCoordinate, kMaxArrowCoordinate);
+            if (!fault.empty()) return fault;
+        }
+    }
+    return "";
+}
+
 bool GameStorage::DidStoreArrowBtnPos() {
     Prefs* p = Current();
-    return p && p->HasKey(KEY_LEFT_ARROW_XPOS);
+    if (!p) return false;
+    bool any = false;
+    for (const ArrowKeys& keys : kArrowKeys) any = any || p->HasKey(keys.x) || p->HasKey(keys.y);
+    if (!any) return false;
+    const std::string fault = ArrowLayoutFault();
+    if (fault.empty()) return true;
+    LogBadValueOnce(KEY_LEFT_ARROW_XPOS,
+                    "Stored button layout ignored: " + fault + "; the buttons keep their places");
+    return false;
 }
 
 Vec2 GameStorage::GetArrowBtnPos(int dir) {

@@ -4,12 +4,17 @@
 // the next read.
 //
 // Encodings, fixed because saved settings and runs must stay readable: a bool is the int 1 or
-// 0 and reads as true exactly when the stored int is 1; an enumeration is its int value, read
-// back without range checks (callers cast: LocalizationData::LangID, InGameMenu::ControlMode,
-// ArrowButton::Direction).
+// 0 and reads as true exactly when the stored int is 1; an enumeration is its int value.
+//
+// Values are checked where they are read: a setting out of its range reads as its default, a
+// saved run that is not whole and valid reads as no saved run, and a button layout that is
+// not whole reads as no layout. Each such finding is logged once per key and session; the
+// stored value is left as it is until the game writes that key again.
 //
 // Sections: store - settings - saved run - arrow-button layout.
 #pragma once
+
+#include <string>
 
 #include "engine/core/Math.h"
 
@@ -29,12 +34,25 @@ public:
     static void UseStore(engine::Prefs* store);
     // The store in use, or null; for the diagnostic tools that read the store directly.
     static engine::Prefs* Store();
+    // The writes made while a Batch lives are committed together when it ends: a process
+    // killed meanwhile leaves the store as it was before. Batches nest.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        engine::Prefs* m_store;
+    };
 
     // ---- Settings
-    // Interface language, a LocalizationData::LangID value; 0 (English) when never set.
+    // Interface language, a LocalizationData::LangID value; 0 (English) when never set or
+    // not a known language.
     static void SetLanguage(int lang);
     static int GetLanguage();
-    // The chosen avatar's id; 1 when never set.
+    // The chosen avatar's id; 1 when never set or below 1.
     static void SetAvatar(int id);
     static int GetAvatar();
     // Music and sound effects; on until first switched off.
@@ -48,30 +66,38 @@ public:
     // The hero's auto-run; on until first switched off.
     static void SetIsAutoRun(bool on);
     static bool GetIsAutoRun();
-    // How the hero is steered, an InGameMenu::ControlMode value; 0 (Buttons) when never set.
+    // How the hero is steered, an InGameMenu::ControlMode value; 0 (Buttons) when never set or
+    // not a known mode.
     static void SetControlMode(int mode);
     static int GetControlMode();
 
     // ---- Saved run
     // Stores the difficulty of the run about to be loaded, and nothing else (new-run reset).
     static void SetDifficulty(bool isHeroic);
-    // Saves every figure of the run (at each level completion and after a revive).
+    // Saves every figure of the run, as one batch (at each level completion, after a revive).
     static void SaveGameplayStats(const GameplayStats& stats);
-    // Refills `stats` in place from the saved run; missing figures read 0. The difficulty goes
-    // through its setter (the lives restart at its start lives, subscribers are told), then
-    // the saved lives are put back and subscribers are told again: they see two values.
+    // Refills `stats` in place from the saved run. With no saved run (or one that is not
+    // whole and valid, which is logged) every figure reads 0 and the difficulty is the stored
+    // one. The difficulty goes through its setter (the lives restart at its start lives,
+    // subscribers are told), then the saved lives are put back and subscribers are told
+    // again: they see two values.
     static void LoadGameplayStats(GameplayStats& stats);
-    // Forgets the saved run; settings, the Heroic unlock and the button layout stay.
+    // Forgets the saved run, as one batch; settings, the Heroic unlock and the button layout
+    // stay.
     static void ClearGameplayStats();
 
     // ---- Arrow-button layout (dir is an ArrowButton::Direction: Left 0, Right 1, Up 2, Down 3)
-    // Whether a layout was stored; answered from the Left button's x alone.
+    // Whether a whole layout is stored: all eight coordinates, each a finite float within
+    // kMaxArrowCoordinate. Anything less reads as no layout (and is logged once).
     static bool DidStoreArrowBtnPos();
     // The stored anchored position of that button; a missing coordinate reads 0, and a
     // direction outside the four reads (0, 0).
     static engine::Vec2 GetArrowBtnPos(int dir);
-    // Stores x, then y; a direction outside the four stores nothing.
+    // Stores x, then y; a direction outside the four stores nothing. The pause dialog stores
+    // the four buttons under one Batch.
     static void SetArrowBtnPos(int dir, engine::Vec2 pos);
+    // Far beyond any screen, still small enough for the layout arithmetic.
+    static constexpr float kMaxArrowCoordinate = 100000.f;
 
 private:
     static constexpr const char* KEY_LANGUAGE = "KEY_LANGUAGE";
@@ -110,6 +136,13 @@ private:
     };
 
     static int ReadInt(const char* key, int defaultValue);
+    // The int under `key` when it lies in [min, max]; otherwise (once logged) the default.
+    static int ReadIntInRange(const char* key, int defaultValue, int min, int max);
+    // Why the saved run is not whole and valid, or "" when it is (or when there is none).
+    static std::string SavedRunFault();
+    static std::string ArrowLayoutFault();
+    // Logs `what` about `key` unless it was logged for that key already in this session.
+    static void LogBadValueOnce(const std::string& key, const std::string& what);
     static float ReadFloat(const char* key);
     static bool ReadBool(const char* key, bool defaultValue);
     static void WriteInt(const char* key, int value);

@@ -7,6 +7,12 @@
 
 class GameplayStats {
 public:
+    // The bounds of a saved run's figures: beyond what any run reaches, far enough from the
+    // int limits that a run's own additions cannot overflow.
+    static constexpr int kMaxLives = 1'000'000;
+    static constexpr int kMaxCount = 1'000'000'000;  // completed levels, power-ups, enemies
+    static constexpr float kMaxPlayedTimeInSecs = 1e9f;
+
     // Called with the lives value just stored, also when it did not change.
     using OnLeftLivesChangedDel = engine::Event<int>;
     OnLeftLivesChangedDel OnLeftLivesChangedEvt;

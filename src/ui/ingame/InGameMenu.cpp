@@ -127,11 +127,15 @@ void InGameMenu::CompleteLevel() {
         if (Nomper* hero = Nomper::Instance.Get())
             if (const DifficultyConfig* difficulty = gc->_DifficultyConfig())
                 hero->ChangeLives(difficulty->lifeGainPassLevel);
-    GameStorage::SaveGameplayStats(stats);
-    if (final) {
-        // Nothing is left to resume; the statistics stay in memory for the result.
-        GameStorage::ClearGameplayStats();
-        GameStorage::UnlockHeroicMode();
+    {
+        // One batch: a finished run is cleared and Heroic unlocked together, or not at all.
+        GameStorage::Batch batch;
+        GameStorage::SaveGameplayStats(stats);
+        if (final) {
+            // Nothing is left to resume; the statistics stay in memory for the result.
+            GameStorage::ClearGameplayStats();
+            GameStorage::UnlockHeroicMode();
+        }
     }
     SetDialogVisible(final ? DialogID::Victory : DialogID::CompleteLevel, true, true);
 }

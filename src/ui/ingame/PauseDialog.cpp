@@ -68,6 +68,7 @@ void PauseDialog::OnBtnClicked_DoneChangeControl() {
     if (GameObject* panel = m_pausePanel.Get()) panel->SetActive(true);
     if (GameObject* layout = m_changeControlLayoutPanel.Get()) layout->SetActive(false);
     SetButtonsState(ArrowButton::State::CanClick, m_controlButtonsParent.Get());
+    GameStorage::Batch batch;  // the layout is stored whole or not at all
     for (const Ref<ArrowButton>& button : m_listControlBtns)
         if (const ArrowButton* b = button.Get()) b->StorePos();
 }

@@ -126,6 +126,39 @@ TEST_F(PrefsFileTest, DeletionsAreKeptAcrossReopen) {
     EXPECT_EQ(p->Keys(), std::vector<std::string>{"after"});
 }
 
+int g_statements = 0;
+
+// Nested batches reach the file once, when the outermost ends, in one transaction; a delete
+// of everything inside a batch comes before the writes that follow it.
+TEST_F(PrefsFileTest, ABatchReachesTheFileWhenTheOutermostEnds) {
+    {
+        auto p = Prefs::Open(m_path);
+        p->SetInt("old", 1);
+        p->SetInt("gone", 1);
+        Prefs::SetStatementHookForTesting([](int) { ++g_statements; });
+        g_statements = 0;
+        {
+            Prefs::Batch outer(p.get());
+            p->DeleteAll();
+            p->SetInt("a", 1);
+            {
+                Prefs::Batch inner(p.get());
+                p->SetFloat("b", 2.f);
+                p->DeleteKey("a");
+            }
+            EXPECT_EQ(g_statements, 0) << "nothing written before the outer batch ends";
+            EXPECT_EQ(p->Keys(), std::vector<std::string>{"b"}) << "reads see the batch at once";
+            p->SetInt("old", 5);
+        }
+        EXPECT_EQ(g_statements, 4) << "delete all, a, b, old";
+        Prefs::Batch nothing(nullptr);  // a batch of no store does nothing
+        Prefs::SetStatementHookForTesting(nullptr);
+    }
+    auto p = Prefs::Open(m_path);
+    EXPECT_EQ(p->Keys(), (std::vector<std::string>{"b", "old"}));
+    EXPECT_EQ(p->GetInt("old"), 5);
+}
+
 TEST_F(PrefsFileTest, MissingParentFoldersAreCreated) {
     std::string nested = m_scratch.File("a/b/c/settings.db");
     {

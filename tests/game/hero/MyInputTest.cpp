@@ -126,8 +126,8 @@ TEST_F(MyInputTest, TheStoredControlModeChoosesTheOneSource) {
     const Case cases[] = {
         {0, "held ", ""},  // buttons: the joystick is ignored
         {1, "", "held "},  // joystick: the arrow buttons are ignored
-        {2, "", ""},       // no such mode: nothing at all
-        {-1, "", ""},
+        {2, "held ", ""},  // no such mode: read as the default, buttons
+        {-1, "held ", ""},
     };
     registry.SetButtonDown("Up");
     Push(-60, 0);

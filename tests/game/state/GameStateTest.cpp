@@ -132,8 +132,10 @@ TEST_F(GameStateTest, StoredLevelCountOutsideTheListResumesAPlayableLevel) {
         int stored;
         int expected;
     };
-    for (Case c : {Case{7, 2}, Case{3, 2}, Case{-4, 0}, Case{1, 1}}) {
+    GameStorage::SaveGameplayStats(GameplayStats{});  // the other figures of a whole run
+    for (Case c : {Case{7, 2}, Case{3, 2}, Case{1, 1}}) {
         prefs->SetInt("KEY_COMPLETED_LEVELS", c.stored);
+        prefs->SetInt("KEY_LEFT_LIVES", 2);
         testing_support::Headless fresh;
         GameController& gc = fresh.rt.CreateObject("gc").AddComponent<GameController>(
             [](GameController& g) {

@@ -2,7 +2,11 @@
 // tests look at the raw store under the facade.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -19,6 +23,29 @@ using engine::Prefs;
 using engine::Vec2;
 
 namespace {
+
+namespace prefs_log {
+// Collects the warnings logged while it lives.
+class Recorder {
+public:
+    Recorder() {
+        m_id = engine::Log::AddHandler(
+            [this](const std::string& m, const std::string&, engine::LogType t) {
+                if (t == engine::LogType::Warning) m_lines.push_back(m);
+            });
+    }
+    ~Recorder() { engine::Log::RemoveHandler(m_id); }
+    int Containing(const std::string& part) const {
+        int n = 0;
+        for (const std::string& l : m_lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+
+private:
+    std::uint64_t m_id = 0;
+    std::vector<std::string> m_lines;
+};
+}  // namespace prefs_log
 
 constexpr int kNormalLives = 4;
 constexpr int kHeroicLives = 2;
@@ -99,19 +126,42 @@ TEST_F(GameStorageTest, BoolSettingsAreTrueOnlyForAStoredOne) {
     EXPECT_EQ(m_prefs->GetInt("KEY_ENABLE_MUSIC", -9), 0);
 }
 
-TEST_F(GameStorageTest, IntSettingsKeepAnyValueUnderTheirKeys) {
+TEST_F(GameStorageTest, IntSettingsOutOfTheirRangeReadAsTheirDefaults) {
     GameStorage::SetLanguage(1);
     GameStorage::SetAvatar(5);
     GameStorage::SetControlMode(1);
     EXPECT_EQ(m_prefs->GetInt("KEY_LANGUAGE"), 1);
     EXPECT_EQ(m_prefs->GetInt("KEY_AVATAR"), 5);
     EXPECT_EQ(m_prefs->GetInt("KEY_CONTROL_MODE"), 1);
-    // Out-of-range enumeration values are the readers' business, not the store's.
-    m_prefs->SetInt("KEY_LANGUAGE", 9);
-    m_prefs->SetInt("KEY_CONTROL_MODE", -3);
-    EXPECT_EQ(GameStorage::GetLanguage(), 9);
-    EXPECT_EQ(GameStorage::GetControlMode(), -3);
-    EXPECT_EQ(GameStorage::GetAvatar(), 5);
+    EXPECT_EQ(GameStorage::GetLanguage(), 1);
+    EXPECT_EQ(GameStorage::GetControlMode(), 1);
+
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<int()> get;
+        int expected;
+    };
+    const Case cases[] = {
+        {"KEY_LANGUAGE", 2, GameStorage::GetLanguage, 0},
+        {"KEY_LANGUAGE", -1, GameStorage::GetLanguage, 0},
+        {"KEY_CONTROL_MODE", 99, GameStorage::GetControlMode, 0},
+        {"KEY_CONTROL_MODE", -3, GameStorage::GetControlMode, 0},
+        {"KEY_AVATAR", 0, GameStorage::GetAvatar, 1},
+        {"KEY_AVATAR", INT_MIN, GameStorage::GetAvatar, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
+        GameStorage::UseStore(m_prefs.get());  // a new session: each finding is logged again
+        m_prefs->SetInt(c.key, c.stored);
+        prefs_log::Recorder log;
+        EXPECT_EQ(c.get(), c.expected);
+        EXPECT_EQ(c.get(), c.expected);
+        EXPECT_EQ(log.Containing(c.key), 1) << "logged once, naming the key";
+        EXPECT_EQ(m_prefs->GetInt(c.key), c.stored) << "the stored value is left as it is";
+    }
+    m_prefs->SetFloat("KEY_CONTROL_MODE", 1.f);
+    EXPECT_EQ(GameStorage::GetControlMode(), 0) << "a value of another kind";
 }
 
 TEST_F(GameStorageTest, ArrowPositionsUseOneKeyPairPerDirection) {
@@ -135,15 +185,88 @@ TEST_F(GameStorageTest, ArrowPositionsUseOneKeyPairPerDirection) {
     EXPECT_EQ(m_prefs->Keys().size(), 8u) << "an unknown direction stores nothing";
 }
 
-TEST_F(GameStorageTest, TheLeftXAloneMeansALayoutWasStored) {
-    m_prefs->SetFloat("KEY_LEFT_ARROW_XPOS", 12.f);
-    EXPECT_TRUE(GameStorage::DidStoreArrowBtnPos());
-    EXPECT_EQ(GameStorage::GetArrowBtnPos(0), Vec2(12, 0));
-    for (int dir = 1; dir < 4; ++dir) EXPECT_EQ(GameStorage::GetArrowBtnPos(dir), Vec2(0, 0));
+// A layout is eight coordinates; one missing or unusable (a kill mid-write in an older
+// version, an edit in the settings editor) and the buttons keep their scene places, rather
+// than some of them jumping to (0, 0) over the others.
+TEST_F(GameStorageTest, OnlyAWholeLayoutReadsAsStored) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* key;
+        std::function<void(Prefs&, const char*)> spoil;  // null: the layout stays whole
+        bool stored;
+    };
+    const Case cases[] = {
+        {"KEY_LEFT_ARROW_XPOS", nullptr, true},
+        {"KEY_LEFT_ARROW_XPOS", [](Prefs& p, const char* k) { p.DeleteKey(k); }, false},
+        {"KEY_DOWN_ARROW_YPOS", [](Prefs& p, const char* k) { p.DeleteKey(k); }, false},
+        {"KEY_UP_ARROW_XPOS", [](Prefs& p, const char* k) { p.SetInt(k, 3); }, false},
+        {"KEY_RIGHT_ARROW_YPOS", [&](Prefs& p, const char* k) { p.SetFloat(k, inf); }, false},
+        {"KEY_RIGHT_ARROW_XPOS", [](Prefs& p, const char* k) { p.SetFloat(k, NAN); }, false},
+        {"KEY_UP_ARROW_YPOS", [](Prefs& p, const char* k) { p.SetFloat(k, -2e5f); }, false},
+        {"KEY_UP_ARROW_YPOS", [](Prefs& p, const char* k) { p.SetFloat(k, -9e4f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        m_prefs->DeleteAll();
+        GameStorage::UseStore(m_prefs.get());
+        for (int dir = 0; dir < 4; ++dir) GameStorage::SetArrowBtnPos(dir, {10.f * dir, 5});
+        if (c.spoil) c.spoil(*m_prefs, c.key);
+        prefs_log::Recorder log;
+        EXPECT_EQ(GameStorage::DidStoreArrowBtnPos(), c.stored);
+        EXPECT_EQ(log.Containing(c.key), c.stored ? 0 : 1);
+    }
+    m_prefs->DeleteAll();
+    EXPECT_FALSE(GameStorage::DidStoreArrowBtnPos());
+}
 
-    m_prefs->DeleteKey("KEY_LEFT_ARROW_XPOS");
-    m_prefs->SetFloat("KEY_RIGHT_ARROW_XPOS", 3.f);
-    EXPECT_FALSE(GameStorage::DidStoreArrowBtnPos()) << "the other keys are not examined";
+// A saved run that is not whole and valid resumes nothing: a run with 0 lives, or a lives
+// count at INT_MAX that overflows at the next life gain, is worse than a new run.
+TEST_F(GameStorageTest, ASavedRunOutOfRangeReadsAsNoSavedRun) {
+    GameplayStats& stats = MakeControllerStats();
+    stats.SetCompletedLevels(2);
+    stats.SetPlayedTimeInSecs(30.f);
+    stats.SetLeftLives(3);
+    struct Case {
+        const char* key;
+        std::function<void(Prefs&, const char*)> spoil;
+    };
+    auto setInt = [](int v) { return [v](Prefs& p, const char* k) { p.SetInt(k, v); }; };
+    auto setFloat = [](float v) { return [v](Prefs& p, const char* k) { p.SetFloat(k, v); }; };
+    auto remove = [](Prefs& p, const char* k) { p.DeleteKey(k); };
+    const Case cases[] = {
+        {"KEY_LEFT_LIVES", setInt(INT_MAX)},
+        {"KEY_LEFT_LIVES", setInt(0)},
+        {"KEY_LEFT_LIVES", setFloat(3.f)},
+        {"KEY_LEFT_LIVES", remove},
+        {"KEY_COMPLETED_LEVELS", setInt(-1)},
+        {"KEY_COMPLETED_LEVELS", remove},
+        {"KEY_PLAYED_TIME_IN_SECS", setFloat(NAN)},
+        {"KEY_PLAYED_TIME_IN_SECS", setFloat(-1.f)},
+        {"KEY_PLAYED_TIME_IN_SECS", setInt(30)},
+        {"KEY_COLLECTED_POWERUPS", setInt(INT_MAX)},
+        {"KEY_KILLED_GHOSTS", setInt(-5)},
+        {"KEY_BEING_REVIVED", setInt(2)},
+        {"KEY_IS_HEROIC_MODE", remove},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        GameStorage::UseStore(m_prefs.get());
+        GameStorage::SaveGameplayStats(stats);
+        c.spoil(*m_prefs, c.key);
+        GameplayStats loaded;
+        prefs_log::Recorder log;
+        m_announcedLives.clear();
+        GameStorage::LoadGameplayStats(stats);
+        EXPECT_EQ(stats.CompletedLevels(), 0);
+        EXPECT_EQ(stats.PlayedTimeInSecs(), 0.f);
+        EXPECT_EQ(stats.LeftLives(), 0);
+        EXPECT_EQ(log.Containing(c.key), 1) << "the log names what is wrong";
+        EXPECT_EQ(log.Containing("Saved run ignored"), 1);
+        // Put the figures back for the next case.
+        stats.SetCompletedLevels(2);
+        stats.SetPlayedTimeInSecs(30.f);
+        stats.SetLeftLives(3);
+    }
 }
 
 TEST_F(GameStorageTest, ARunIsSavedUnderItsKeysAndLoadedBackWithTwoAnnouncements) {
