@@ -193,40 +193,67 @@ void Nomper::Advance(Vec2 dir, float distance) {
     const float lo = horizontal ? 0.f : -float(grid->m_height - 1);
     const float hi = horizontal ? float(grid->m_width - 1) : 0.f;
 
-    // The hero runs along a row or column of centres. Turns start on a centre, so this only
-    // corrects a hero that took control sideways without a press (the input was locked then).
-    Vec3 start3 = transform().Position();
-    if (horizontal)
-        start3.y = p0.y + float(RoundToInt(start3.y - p0.y));
-    else
-        start3.x = p0.x + float(RoundToInt(start3.x - p0.x));
-    auto place = [&](float along) {
-        Vec3 p = start3;
-        (horizontal ? p.x : p.y) = origin + along;
-        transform().SetPosition(p);
-        return p;
-    };
-    const float start = Clamp((horizontal ? start3.x : start3.y) - origin, lo, hi);
-    const float end = Clamp(start + sign * distance, lo, hi);
+    // The walk stops wherever a short frame could have ended and made a difference: on every
+    // cell centre (the board marks the trail there) and just past every cell border (the
+    // containing cell changes there, which may capture). A point is reported as if a frame
+    // ended there. After a capture that puts the hero on the captured cell's centre, the walk
+    // goes on from that centre with what is left of the frame's distance, as the next frames
+    // would (only while a direction is held: on captured ground auto-run stops). Anything
+    // else the report set off that moved the hero or paused the game ends the walk.
+    enum class After { Go, Refit, Stop };
+    float left = distance;
+    for (;;) {
+        // The hero runs along a row or column of centres. Turns start on a centre, so this
+        // only corrects a hero that took control sideways without a press (the input was
+        // locked then).
+        Vec3 start3 = transform().Position();
+        if (horizontal)
+            start3.y = p0.y + float(RoundToInt(start3.y - p0.y));
+        else
+            start3.x = p0.x + float(RoundToInt(start3.x - p0.x));
+        auto place = [&](float along) {
+            Vec3 p = start3;
+            (horizontal ? p.x : p.y) = origin + along;
+            transform().SetPosition(p);
+            return p;
+        };
+        const float start = Clamp((horizontal ? start3.x : start3.y) - origin, lo, hi);
+        const float end = Clamp(start + sign * left, lo, hi);
+        auto report = [&](float along) {
+            const Vec3 placed = place(along);
+            const bool captured = ReportPosition();
+            if (Time().TimeScale() == 0.f) return After::Stop;
+            if (captured && m_isAutoRunConfig)
+                return m_currentDirection != Direction::None ? After::Refit : After::Stop;
+            const bool moved = (transform().Position().XY() - placed.XY()).Length() > 1e-4f;
+            return moved ? After::Stop : After::Go;
+        };
 
-    // Every centre passed is reached exactly and reported as if a frame ended there. A capture
-    // on the way with auto-run set stops the hero on the captured cell for this frame, and so
-    // does anything the report set off that moved the hero.
-    auto reached = [&](float c) {
-        const Vec3 placed = place(c);
-        const bool captured = ReportPosition();
-        const bool moved = (transform().Position().XY() - placed.XY()).Length() > 1e-4f;
-        return (captured && m_isAutoRunConfig) || moved;
-    };
-    if (sign > 0.f) {
-        for (float c = std::floor(start) + 1.f; c <= end; c += 1.f)
-            if (reached(c)) return;
-    } else {
-        for (float c = std::ceil(start) - 1.f; c >= end; c -= 1.f)
-            if (reached(c)) return;
+        // A hero that starts on a centre has reached it, however it got there (a fit before a
+        // turn, a revive): the walk reports it before leaving.
+        After after = After::Go;
+        if (start == std::round(start)) after = report(start);
+        // Half-cell steps: even ones are centres, odd ones borders (reported a little inside
+        // the cell being entered).
+        constexpr float kPastBorder = 1.f / 1024.f;
+        float walked = 0.f;
+        for (float k = sign > 0.f ? std::floor(2.f * start) + 1.f : std::ceil(2.f * start) - 1.f;
+             after == After::Go; k += sign) {
+            const bool border = std::fmod(k, 2.f) != 0.f;
+            const float at = 0.5f * k + (border ? sign * kPastBorder : 0.f);
+            if (sign > 0.f ? at > end : at < end) break;
+            walked = std::abs(at - start);
+            after = report(at);
+        }
+        if (after == After::Stop) return;
+        if (after == After::Refit) {
+            left -= walked;
+            continue;
+        }
+        place(end);
+        grid->ClampPosition(transform());
+        return;
     }
-    place(end);
-    grid->ClampPosition(transform());
 }
 
 void Nomper::FitIntoCell() {

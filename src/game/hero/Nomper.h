@@ -8,8 +8,9 @@
 // ground the hero runs on in its last direction until a new direction is pressed).
 //
 // Movement is the same at any frame rate: a long frame is walked cell centre by cell centre,
-// and at every centre on the way the board hears of the hero as if a frame had ended there, so
-// no trail cell is skipped and a capture always happens at the right place.
+// and at every centre and cell border on the way the board hears of the hero as if a frame had
+// ended there, so no trail cell is skipped, a capture happens at the right place, and the walk
+// goes on after it as the following short frames would.
 //
 // It also owns the rules for lives, death, revival and the return to the start cell.
 //
@@ -107,8 +108,8 @@ private:
     // and captured ground with the sounds, and captures when the containing cell has just
     // turned captured. Answers whether it captured.
     bool ReportPosition();
-    // Walks `distance` cells along `dir` (axis-aligned), stopping at every cell centre on the
-    // way to report it, within the board's range of centres.
+    // Walks `distance` cells along `dir` (axis-aligned), within the board's range of centres,
+    // reporting the centre it starts on and every centre and cell border it reaches.
     void Advance(engine::Vec2 dir, float distance);
     // The cells to walk this frame at `dt` seconds: the boosted share of the frame at the
     // boost's factor, the rest at the base speed.

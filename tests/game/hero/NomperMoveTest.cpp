@@ -183,6 +183,30 @@ TEST_F(NomperMoveTest, AFastHeroMarksEveryCellItPasses) {
     EXPECT_EQ(grid->MoveTrack().size(), 4u);
 }
 
+TEST_F(NomperMoveTest, ALongFrameWalksOnAfterACaptureWhileADirectionIsHeld) {
+    // Auto-run is set, so the capture puts the hero on the captured cell's centre; with Right
+    // held the rest of the frame is walked on, as the next short frames would walk it.
+    dt = 0.1f;
+    Build({.moveSpeed = 40.f, .autoRun = true});  // 4 cells in the frame
+    for (int row = 1; row <= 10; ++row) grid->SetCapturedCell(8, row);
+    hero->transform().SetPosition(grid->CoordToPosition(5, 3));
+    Frames(1);
+    ASSERT_EQ(State(5, 3), CellState::Capturing);
+
+    Press(MyInput::kRight);
+    Frames(1);
+    // From 5 to the border of column 8 is 2.5 cells; the capture there moves the hero on to
+    // the centre of 8, and the remaining 1.5 cells end in column 9.
+    EXPECT_NEAR(At().x, 9.5f, 2e-3f);
+    EXPECT_EQ(State(7, 3), CellState::Captured) << "the capture happened on the way";
+    EXPECT_EQ(State(9, 3), CellState::Capturing) << "and the walk marked the trail beyond it";
+    EXPECT_TRUE(hero->IsAutoRun());
+
+    Release(MyInput::kRight);
+    Frames(1);
+    EXPECT_NEAR(At().x, 13.5f, 2e-3f) << "off captured ground it runs on";
+}
+
 TEST_F(NomperMoveTest, HeldAgainstTheBoardsEdgeTheHeroStaysPut) {
     Build();
     Press(MyInput::kLeft);
