@@ -395,10 +395,10 @@ void MyGrid::CaptureArea() {
         for (std::size_t i = 0; i < flags.Size(); ++i)
             marks[i] = states[i] == CellState::Empty ? CellType::Foreground : CellType::Background;
     }
-    // An enemy on free ground or on the trail keeps its region free. Cells off the board
-    // (an enemy running along the border's edge) hold no free ground.
+    // An enemy on free ground or on the trail keeps its region free (a contourer on a grid
+    // line every region it touches).
     if (GhostsManager* g = GhostsManager::Instance.Get())
-        for (Int2 c : g->GetGhostCoordsInEmptySpace())
+        for (Int2 c : g->GetProtectedCells())
             if (flags.Contains(c)) flags.At(c) = CellType::Forbidden;
 
     if (auto region = MyAlgorithm::FindTheSmallestArea(flags))

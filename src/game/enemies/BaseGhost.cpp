@@ -26,6 +26,10 @@ Int2 BaseGhost::Coordinate() const {
     return grid ? grid->PositionToCoord(transform().Position().XY(), false) : Int2{};
 }
 
+void BaseGhost::AddProtectedCells(std::vector<Int2>& cells) const {
+    cells.push_back(Coordinate());
+}
+
 float BaseGhost::MoveSpeed() const {
     const GameController* gc = GameController::Instance.Get();
     const DifficultyConfig* difficulty = gc ? gc->_DifficultyConfig() : nullptr;

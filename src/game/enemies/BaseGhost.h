@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -48,6 +49,9 @@ public:
     // The board cell that contains the cat's position (clamped to the board); the area
     // capture keeps the region of this cell free while it is free ground or trail.
     virtual engine::Int2 Coordinate() const;
+    // Adds the cells whose regions the cat keeps free in an area capture, before the board
+    // leaves out those that are captured or off the board: its Coordinate.
+    virtual void AddProtectedCells(std::vector<engine::Int2>& cells) const;
 
     // Starts the eye animation. The cat stays still until it is released.
     void Start() override;

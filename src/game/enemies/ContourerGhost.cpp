@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -63,6 +65,31 @@ Int2 ContourerGhost::Coordinate() const {
     if (grid && grid->IsBuilt() && grid->CellsState().At(cell) == MyGrid::CellState::Captured)
         return GetNeighborCell(cell, transform().Position().XY());
     return cell;
+}
+
+void ContourerGhost::AddProtectedCells(std::vector<Int2>& cells) const {
+    const MyGrid* grid = MyGrid::Instance.Get();
+    if (!grid) return BaseGhost::AddProtectedCells(cells);
+    // In cells from the board's top-left edge: whole numbers are the grid lines.
+    const Vec2 p0 = grid->InitialPosition();
+    const Vec2 pos = transform().Position().XY();
+    const float u = pos.x - (p0.x - 0.5f), v = (p0.y + 0.5f) - pos.y;
+    constexpr float kOnLine = 1e-4f;
+    auto span = [](float f) {  // the first and last cell index touching coordinate f
+        const float line = std::round(f);
+        if (std::abs(f - line) <= kOnLine) return std::pair{int(line) - 1, int(line)};
+        return std::pair{int(std::floor(f)), int(std::floor(f))};
+    };
+    const auto [x0, x1] = span(u);
+    const auto [y0, y1] = span(v);
+    const Int2 own = Coordinate();
+    bool ownTouches = false;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            cells.push_back({x, y});
+            ownTouches = ownTouches || own == Int2{x, y};
+        }
+    if (!ownTouches) cells.push_back(own);
 }
 
 Int2 ContourerGhost::GetNeighborCell(Int2 cellCoord, Vec2 intersectPoint) {

@@ -20,6 +20,10 @@ public:
     // It runs on cell edges, so its containing cell is often captured ground: then the free
     // cell beside it, across the edge nearest to its position, is the one it occupies.
     engine::Int2 Coordinate() const override;
+    // Every cell that touches the point where it stands (one inside a cell, two on an edge,
+    // four on a corner) and its Coordinate. Right after a turn it stands on a corner whose
+    // containing cell may be captured ground; the free cells at that corner are still its own.
+    void AddProtectedCells(std::vector<engine::Int2>& cells) const override;
     // Starts the eyes and puts the cat on a random corner of the inner edge of the border
     // (top, bottom, left or right side), facing its first step; it waits there.
     void Start() override;

@@ -65,15 +65,19 @@ void GhostsManager::FrightenAllGhosts(float duration) {
     ForEachGhost([&](BaseGhost& g) { g.Afraid(duration); });
 }
 
-std::vector<Int2> GhostsManager::GetGhostCoordsInEmptySpace() const {
+std::vector<Int2> GhostsManager::GetProtectedCells() const {
     std::vector<Int2> cells;
     const MyGrid* grid = MyGrid::Instance.Get();
     if (!grid || !grid->IsBuilt()) return cells;
     const MyGrid::StateMatrix& states = grid->CellsState();
+    std::vector<Int2> asked;
     ForEachGhost([&](const BaseGhost& ghost) {
-        const Int2 c = ghost.Coordinate();
+        asked.clear();
+        ghost.AddProtectedCells(asked);
         // A cell off the board (a contourer on the border's outer side) holds no free ground.
-        if (states.Contains(c) && states.At(c) != MyGrid::CellState::Captured) cells.push_back(c);
+        for (Int2 c : asked)
+            if (states.Contains(c) && states.At(c) != MyGrid::CellState::Captured)
+                cells.push_back(c);
     });
     return cells;
 }

@@ -47,9 +47,11 @@ public:
     void FrightenAllGhosts(float duration);
 
     // --- Board -----------------------------------------------------------------------------------
-    // The cells of the cats that stand on free ground or on the trail, in child order
-    // (duplicates kept). Cats on captured ground (in-wall cats) are left out.
-    std::vector<engine::Int2> GetGhostCoordsInEmptySpace() const;
+    // The cells an area capture must keep in free regions: those the cats protect (a cat's
+    // own cell; a contourer's every cell at the point where it stands) that are free ground or
+    // trail, in child order (two cats in one cell give it twice). Cats on captured ground
+    // (in-wall cats) protect nothing.
+    std::vector<engine::Int2> GetProtectedCells() const;
     // Called after every capture with the rectangles that cover the captured ground, in the
     // order found. Fires at most once per level: when at least the required number of
     // rectangles are containers, one SpawnIWBGhost per in-wall cat of the level starts.

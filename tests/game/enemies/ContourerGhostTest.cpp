@@ -1,6 +1,7 @@
 // The contourer: its step at every kind of corner, its tour of a fresh board, its turns at
 // saddles, the overshoot at corners, following a boundary that changed, staying on the board
-// when it wanders through captured ground, and the neighbour-cell rule.
+// when it wanders through captured ground, the free ground it keeps from a capture while it
+// stands on a corner, and the neighbour-cell rule.
 #include <gmock/gmock.h>
 
 #include <set>
@@ -193,6 +194,48 @@ TEST_F(Contourer, FollowsTheNewBoundaryAfterACapture) {
         EXPECT_EQ(turns[k].second, expected[k].second) << "turn " << k;
     }
 }
+
+struct CornerCase {
+    const char* name;
+    bool clockwise;
+    Int2 start;  // one corner before the turn
+    Int2 turn;   // the corner it turns on: its containing cell (lower right) is captured
+};
+void PrintTo(const CornerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class CornerCapture : public Contourer, public ::testing::WithParamInterface<CornerCase> {};
+
+// A trail down the middle column splits the free ground into a left side of 20 cells and a
+// right side of 15. The cat has just turned on a corner of the right side: it stands on the
+// corner, and the capture must leave its side free and take the left one.
+TEST_P(CornerCapture, ACatStandingOnACornerKeepsItsSideFree) {
+    const CornerCase& c = GetParam();
+    Build({.width = 10, .height = 7});
+    for (int row = 1; row <= 5; ++row) grid->SetCapturingCell(Center(5, row));
+    ContourerGhost& cat = Make(c.clockwise);
+    cat.StartAt(c.start);
+    ASSERT_EQ(cat.DestCoord(), c.turn);
+    cat.Kickoff();
+    ASSERT_TRUE(RunToNextCorner(cat));
+    ASSERT_EQ(Pos(cat), Corner(c.turn)) << "a turn starts exactly on the corner";
+    ASSERT_EQ(State(c.turn + Int2{1, 1}), CellState::Captured);
+
+    grid->CaptureArea();
+    for (int row = 1; row <= 5; ++row) {
+        for (int col = 1; col <= 5; ++col)
+            EXPECT_EQ(State({col, row}), CellState::Captured) << col << ", " << row;
+        for (int col = 6; col <= 8; ++col)
+            EXPECT_EQ(State({col, row}), CellState::Empty) << col << ", " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, CornerCapture,
+    ::testing::Values(CornerCase{"TopClockwise", true, {7, 0}, {8, 0}},
+                      CornerCase{"TopCounterClockwise", false, {8, 1}, {8, 0}},
+                      CornerCase{"BottomClockwise", true, {8, 4}, {8, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class Wanderers : public Contourer, public ::testing::WithParamInterface<bool> {};
 

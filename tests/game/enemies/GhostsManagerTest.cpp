@@ -93,7 +93,7 @@ TEST_F(Manager, ReleasesAndCommandsTheCatsThatExistAtTheCall) {
     EXPECT_FALSE(late[0]->IsAfraid());
 }
 
-TEST_F(Manager, CellsInFreeSpaceIncludeCatsOnTheTrailAndLeaveOutInWallCats) {
+TEST_F(Manager, ProtectedCellsIncludeCatsOnTheTrailAndLeaveOutInWallCats) {
     Build({.width = 12, .height = 8});
     CaptureRect({6, 2, 4, 4}, false);
     grid->SetCapturingCell(Center(3, 3));
@@ -107,7 +107,7 @@ TEST_F(Manager, CellsInFreeSpaceIncludeCatsOnTheTrailAndLeaveOutInWallCats) {
     contourer.StartAt({10, 3});  // on the right side of the border's inner edge, going down
     contourer.Kickoff();
     Run(6);  // in row 4, on the left edge of the border cell (11, 4)
-    EXPECT_THAT(ghosts->GetGhostCoordsInEmptySpace(),
+    EXPECT_THAT(ghosts->GetProtectedCells(),
                 ElementsAre(Int2{2, 5}, Int2{3, 3}, Int2{10, 4}, Int2{2, 5}));
 }
 
