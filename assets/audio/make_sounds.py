@@ -147,26 +147,51 @@ def loudness(data):
     return best
 
 
-def finish(data, target_db, peak_db=-1.0, fade=0.004, trim=True):
-    """Normalise to a loudness target, cap the peak, soften the ends."""
-    data = list(data)
-    if trim:
-        while data and abs(data[-1]) < 1e-4:
-            data.pop()
+def remove_dc(data):
+    """A one-pole high-pass at about 10 Hz, then the mean taken out: pulse waves of unequal
+    duty carry a DC offset, which wastes headroom and thumps when a sound starts or stops."""
+    r = math.exp(-TAU * 10.0 / RATE)
+    out, prev_x, prev_y = [], 0.0, 0.0
+    for x in data:
+        prev_y = x - prev_x + r * prev_y
+        prev_x = x
+        out.append(prev_y)
+    return centre(out)
+
+
+def centre(data):
+    """The mean taken out: all a music loop may have, as a filter would break the loop's seam."""
+    mean = sum(data) / max(len(data), 1)
+    return [x - mean for x in data]
+
+
+def fade(data, fade_in, fade_out):
+    """Raised-cosine fades at both ends, so that no sound starts or stops on a step."""
+    n = len(data)
+    a, b = min(int(fade_in * RATE), n // 2), min(int(fade_out * RATE), n // 2)
+    out = list(data)
+    for i in range(a):
+        out[i] *= 0.5 - 0.5 * math.cos(math.pi * i / a)
+    for i in range(b):
+        out[n - 1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / b)
+    return out
+
+
+def finish(data, target_db, peak_db=-1.0, trim=True):
+    """Centre, normalise to a loudness target, cap the peak, fade the ends (effects)."""
+    data = remove_dc(data) if trim else centre(data)
+    if trim:  # drop the silent tail, then let what is left die away smoothly
+        end = len(data)
+        while end > 0 and abs(data[end - 1]) < 1e-4:
+            end -= 1
+        data = fade(data[:end + int(0.01 * RATE)], 0.002, 0.012)
     level = loudness(data) or 1.0
     gain = 10 ** (target_db / 20) / level
     peak = max(abs(x) for x in data) * gain
     limit = 10 ** (peak_db / 20)
     if peak > limit:
         gain *= limit / peak
-    nf = int(fade * RATE)
-    out = []
-    for i, x in enumerate(data):
-        g = gain
-        if trim and i >= len(data) - nf:
-            g *= (len(data) - i) / nf
-        out.append(x * g)
-    return out
+    return [x * gain for x in data]
 
 
 def soft_clip(data, drive=1.0):
@@ -283,7 +308,7 @@ def fx_extra_life():
 
 
 def fanfare(notes, bass, step, tail, drum_roll=False):
-    length = step * len(notes) + tail + 0.6
+    length = step * sum(d for _, d in notes) + tail + 0.6
     b = Buffer(length)
     t = 0.0
     for n, d in notes:

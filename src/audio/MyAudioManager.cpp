@@ -1,5 +1,6 @@
 #include "audio/MyAudioManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -30,6 +31,7 @@ void MyAudioManager::PlayMusic(AudioKey key) {
     engine::AudioSource* music = sourceMusic.Get();
     if (key == AudioKey::NONE) {
         if (music) music->Stop();
+        UpdateEffectsHeadroom();
         return;
     }
     if (!GameStorage::IsEnableMusic()) return;
@@ -37,6 +39,16 @@ void MyAudioManager::PlayMusic(AudioKey key) {
     if (!entry || !entry->clip || !music) return;
     music->clip = entry->clip;
     music->Play();
+    UpdateEffectsHeadroom();
+}
+
+void MyAudioManager::UpdateEffectsHeadroom() {
+    engine::AudioSource* sound = sourceSound.Get();
+    if (!sound) return;
+    float music = 0.f;
+    if (engine::AudioSource* m = sourceMusic.Get(); m && m->IsPlaying() && m->clip && !m->mute)
+        music = std::clamp(m->volume, 0.f, 1.f) * m->clip->Peak();
+    sound->peakLimit = std::max(mixLimit - music, 0.05f);
 }
 
 void MyAudioManager::PlaySound(AudioKey key) {
@@ -44,6 +56,7 @@ void MyAudioManager::PlaySound(AudioKey key) {
     const AudioConfig* entry = Find(key);
     engine::AudioSource* sound = sourceSound.Get();
     if (!entry || !entry->clip || !sound) return;
+    if (sound->peakLimit <= 0.f) UpdateEffectsHeadroom();
     sound->PlayOneShot(*entry->clip, 1.f);
 }
 
@@ -52,5 +65,6 @@ void MyAudioManager::SetIsEnableMusic(bool isEnable) {
         PlayMusic(currentMusicKey);
     } else if (engine::AudioSource* music = sourceMusic.Get()) {
         music->Stop();
+        UpdateEffectsHeadroom();
     }
 }

@@ -28,6 +28,9 @@ public:
     std::vector<AudioConfig> audioDic;
     engine::Ref<engine::AudioSource> sourceMusic;
     engine::Ref<engine::AudioSource> sourceSound;
+    // The share of full scale that everything playing at once may reach: the effects are
+    // turned down together when their peaks and the music's would add up past it.
+    float mixLimit = 0.97f;
 
     void Awake() override;
 
@@ -43,5 +46,7 @@ public:
 
 private:
     const AudioConfig* Find(AudioKey key) const;
+    // Gives the effects what the music leaves of the mix limit.
+    void UpdateEffectsHeadroom();
     AudioKey currentMusicKey = AudioKey::NONE;
 };

@@ -36,6 +36,8 @@ void CreateAudioManager(Runtime& rt, const SceneContext& ctx) {
         auto clip = audio.LoadClip(ctx.assetDir + "/" + e.String("clip"), isMusic);
         table.push_back({*key, std::move(clip)});  // an unreadable clip is logged and silent
     }
+    const float mixLimit = file.FloatAbove("mixLimit", 0.f);
+    if (mixLimit > 1.f) file.Fail("mixLimit", "must be at most 1 (full scale)");
     GameObject& o = rt.CreateObject("AudioManager");
     auto& music = o.AddComponent<AudioSource>([&](AudioSource& s) {
         s.music = true;
@@ -50,6 +52,7 @@ void CreateAudioManager(Runtime& rt, const SceneContext& ctx) {
         m.audioDic = std::move(table);
         m.sourceMusic = &music;
         m.sourceSound = &sound;
+        m.mixLimit = mixLimit;
     });
 }
 

@@ -3,10 +3,33 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 
 namespace engine {
+
+namespace {
+
+// The loudest sample of a chunk in the mixer's format (1 for a format not read here).
+float ChunkPeak(const Mix_Chunk& chunk, Uint16 format) {
+    float peak = 0.f;
+    if (format == AUDIO_S16SYS) {
+        const auto* s = reinterpret_cast<const Sint16*>(chunk.abuf);
+        for (Uint32 i = 0; i < chunk.alen / 2; ++i)
+            peak = std::max(peak, std::abs(float(s[i])) / 32768.f);
+    } else if (format == AUDIO_F32SYS) {
+        const auto* s = reinterpret_cast<const float*>(chunk.abuf);
+        for (Uint32 i = 0; i < chunk.alen / 4; ++i) peak = std::max(peak, std::abs(s[i]));
+    } else {
+        return 1.f;
+    }
+    return std::min(peak, 1.f);
+}
+
+}  // namespace
 
 AudioClip::~AudioClip() {
     Release();
@@ -29,8 +52,14 @@ Mix_Chunk* AudioClip::Chunk() const {
     if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
         const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(format)) / 8 * channels;
         m_length = float(double(m_chunk->alen) / (double(bytesPerFrame) * frequency));
+        m_peak = ChunkPeak(*m_chunk, format);
     }
     return m_chunk;
+}
+
+float AudioClip::Peak() const {
+    Chunk();
+    return m_peak;
 }
 
 _Mix_Music* AudioClip::Music() const {

@@ -22,6 +22,9 @@ public:
     // Length in seconds. Known whenever the mixer runs (also on the silent dummy output);
     // 0 when Audio runs with Output::None, where nothing is decoded.
     float Length() const { return m_length; }
+    // The loudest sample of the decoded sound, 0..1 of full scale (what mixing it at volume 1
+    // can add to the output at most). 1 when unknown: a streamed music, or nothing decoded.
+    float Peak() const;
 
 private:
     friend class Audio;
@@ -39,6 +42,7 @@ private:
     Audio* m_audio;
     std::string m_path;
     mutable float m_length = 0.f;
+    mutable float m_peak = 1.f;
     mutable Mix_Chunk* m_chunk = nullptr;
     mutable _Mix_Music* m_music = nullptr;
     mutable bool m_chunkFailed = false;

@@ -37,7 +37,19 @@ void AudioSource::ApplyVolume() {
     if (m_clipIsMusic && m_audio->OwnsMusic(m_id)) Mix_VolumeMusic(v);
     if (m_clipActive && m_audio->OwnsChannel(m_id, m_channel)) Mix_Volume(m_channel, v);
     for (const Shot& s : m_shots)
-        if (m_audio->OwnsChannel(m_id, s.channel)) Mix_Volume(s.channel, MixVolume(s.scale));
+        if (m_audio->OwnsChannel(m_id, s.channel))
+            Mix_Volume(s.channel, MixVolume(s.scale * m_duck));
+}
+
+void AudioSource::DuckShots() {
+    float sum = 0.f;
+    for (const Shot& s : m_shots) sum += s.peak * std::max(s.scale, 0.f);
+    sum *= std::clamp(volume, 0.f, 1.f);
+    m_duck = peakLimit > 0.f && sum > peakLimit ? peakLimit / sum : 1.f;
+    if (!m_audio->Mixing()) return;
+    for (const Shot& s : m_shots)
+        if (m_audio->OwnsChannel(m_id, s.channel))
+            Mix_Volume(s.channel, MixVolume(s.scale * m_duck));
 }
 
 bool AudioSource::ChannelPlaying(int channel) const {
@@ -127,8 +139,15 @@ void AudioSource::PlayOneShot(const AudioClip& effect, float volumeScale) {
     }
     m_audio->Open();
     std::erase_if(m_shots, [this](const Shot& s) { return !ChannelPlaying(s.channel); });
-    const int channel = m_audio->PlayChunk(m_id, effect.Chunk(), 0, MixVolume(volumeScale));
-    if (channel >= 0) m_shots.push_back({channel, volumeScale});
+    // Ducked with those already sounding before it starts, so no sample goes over the limit.
+    m_shots.push_back({-1, volumeScale, effect.Peak()});
+    DuckShots();
+    const int channel =
+        m_audio->PlayChunk(m_id, effect.Chunk(), 0, MixVolume(volumeScale * m_duck));
+    if (channel >= 0)
+        m_shots.back().channel = channel;
+    else
+        m_shots.pop_back();
 }
 
 }  // namespace engine

@@ -27,6 +27,11 @@ public:
     // Stream `clip` as the game's music rather than playing it on an effect channel (read
     // by Play).
     bool music = false;
+    // 0 (no limit), or the level, as a share of full scale, that this source's overlapping
+    // one-shots may reach together: the peaks of the sounding shots times their volumes.
+    // A shot that would take them over it turns every sounding shot down alike, at once, so
+    // that effects started together never clip; the next shot sets the level again.
+    float peakLimit = 0.f;
 
     // Plays `clip` from its beginning, replacing the clip's earlier playback (one-shots go
     // on). Without a clip, or while the source is inactive or disabled, it logs and does
@@ -54,7 +59,9 @@ private:
     struct Shot {
         int channel;
         float scale;
+        float peak;
     };
+    void DuckShots();
     void StopClip();
     int MixVolume(float scale) const;
     void ApplyVolume();
@@ -68,6 +75,7 @@ private:
     bool m_paused = false;
     std::vector<Shot> m_shots;
     int m_appliedVolume = -1;
+    float m_duck = 1.f;  // the share of their volume the one-shots play at (peakLimit)
 };
 
 }  // namespace engine
