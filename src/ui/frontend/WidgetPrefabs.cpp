@@ -135,6 +135,26 @@ std::string FlagSprite(const SpriteAtlas& atlas, LocalizationData::LangID lang) 
         .value_or(vi ? "flag_vi" : "flag_en");
 }
 
+// Pops a panel in when its object opens (AddPopIn).
+class PopIn : public Component {
+public:
+    Ref<RectTransform> panel;
+    Ref<CanvasGroup> group;
+    float seconds = 0.f;
+    float fromScale = 1.f;
+
+    void OnEnable() override {
+        Tweener* tweener = runtime().FindModule<Tweener>();
+        RectTransform* rt = panel.Get();
+        CanvasGroup* g = group.Get();
+        if (!tweener || !rt || !g || seconds <= 0.f) return;
+        rt->localScale = {fromScale, fromScale};
+        g->alpha = 0.f;
+        tweener->ScaleTo(*rt, {1.f, 1.f}, seconds).SetEase(Ease::OutBack).SetUnscaledTime();
+        tweener->FadeAlpha(*g, 1.f, seconds * 0.6f).SetEase(Ease::OutQuad).SetUnscaledTime();
+    }
+};
+
 }  // namespace
 
 // --- Toggles ----------------------------------------------------------------------------------
@@ -295,6 +315,17 @@ RectTransform& BuildPopup(GameObject& parent, const SpriteAtlas& atlas, const st
     AddLocalizationText(text, title);
     return panel.rectTransform();
 }
+
+void AddPopIn(GameObject& on, RectTransform& panel, float seconds, float fromScale) {
+    CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
+    on.AddComponent<PopIn>([&](PopIn& p) {
+        p.panel = &panel;
+        p.group = &group;
+        p.seconds = seconds;
+        p.fromScale = fromScale;
+    });
+}
+
 
 // --- Spinner ----------------------------------------------------------------------------------
 

@@ -100,6 +100,12 @@ engine::RectTransform& BuildPopup(engine::GameObject& parent, const engine::Spri
                                   const std::string& name, engine::Vec2 size,
                                   LocalizationData::TextID title);
 
+// Pops `panel` in each time `on` opens: it grows from `fromScale` with a small overshoot and
+// fades in over `seconds` of real time (dialogs open while the game is paused). The panel gets
+// a CanvasGroup for the fade. With `seconds` 0 the panel simply shows.
+void AddPopIn(engine::GameObject& on, engine::RectTransform& panel, float seconds,
+              float fromScale);
+
 // --- Spinner ----------------------------------------------------------------------------------
 struct SpinnerLook {
     int pieces = 8;

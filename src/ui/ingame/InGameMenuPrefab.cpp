@@ -21,6 +21,7 @@
 #include "localization/LocalizationText.h"
 #include "ui/frontend/ClickAudioButton.h"
 #include "ui/frontend/ImageGreyEffect.h"
+#include "ui/frontend/LayoutConfig.h"
 #include "ui/frontend/MusicButton.h"
 #include "ui/frontend/SoundButton.h"
 #include "ui/frontend/ToggleAutoRunButton.h"
@@ -41,41 +42,11 @@ namespace {
 
 // --- Reading the section --------------------------------------------------------------------
 
-Vec2 Pair(const ConfigReader& c, const std::string& field) {
-    const auto& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        c.Fail(field, "expected [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
-}
-
-Vec2 Size(const ConfigReader& c, const std::string& field) {
-    Vec2 s = Pair(c, field);
-    if (s.x <= 0.f || s.y <= 0.f) c.Fail(field, "expected a width and a height above 0");
-    return s;
-}
-
-Color Colour(const ConfigReader& c, const std::string& field) {
-    const std::string hex = c.String(field);
-    bool ok = (hex.size() == 7 || hex.size() == 9) && hex[0] == '#';
-    for (size_t i = 1; ok && i < hex.size(); ++i) ok = std::isxdigit((unsigned char)hex[i]) != 0;
-    if (!ok) c.Fail(field, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
-    return Color::FromHex(hex.c_str());
-}
-
-SpritePtr Picture(const ConfigReader& c, const std::string& field, const SpriteAtlas& atlas) {
-    const std::string name = c.String(field);
-    if (!atlas.Has(name)) c.Fail(field, "no sprite \"" + name + "\" in the atlas");
-    return atlas.Get(name);
-}
-
-// Places a box by the "anchor", "position" and "size" of `c` (`size` may come from a style).
-void PlaceBy(RectTransform& rt, const ConfigReader& c, Vec2 defaultSize = {}) {
-    const Vec2 anchor = Pair(c, "anchor");
-    if (anchor.x < 0.f || anchor.x > 1.f || anchor.y < 0.f || anchor.y > 1.f)
-        c.Fail("anchor", "expected fractions of the parent between 0 and 1");
-    const bool sized = c.Has("size") || defaultSize.x <= 0.f;
-    rt.Place(anchor, Pair(c, "position"), sized ? Size(c, "size") : defaultSize);
-}
+using layout::Colour;
+using layout::Pair;
+using layout::Picture;
+using layout::PlaceBy;
+using layout::Size;
 
 // The look the dialogs share ("dialogs" section).
 struct DialogStyle {
@@ -123,37 +94,6 @@ UIText& Label(GameObject& parent, const std::string& name, float size, Color col
     t.bestFit = true;
     t.minSize = size * 0.6f;
     return t;
-}
-
-// Pops a panel in when its object opens: it grows from `fromScale` with a small overshoot and
-// fades in, on real time (the dialogs open while the game is paused).
-class PopIn : public Component {
-public:
-    Ref<RectTransform> panel;
-    Ref<CanvasGroup> group;
-    float seconds = 0.f;
-    float fromScale = 1.f;
-
-    void OnEnable() override {
-        Tweener* tweener = runtime().FindModule<Tweener>();
-        RectTransform* rt = panel.Get();
-        CanvasGroup* g = group.Get();
-        if (!tweener || !rt || !g || seconds <= 0.f) return;
-        rt->localScale = {fromScale, fromScale};
-        g->alpha = 0.f;
-        tweener->ScaleTo(*rt, {1.f, 1.f}, seconds).SetEase(Ease::OutBack).SetUnscaledTime();
-        tweener->FadeAlpha(*g, 1.f, seconds * 0.6f).SetEase(Ease::OutQuad).SetUnscaledTime();
-    }
-};
-
-void AddPopIn(GameObject& on, RectTransform& panel, float seconds, float fromScale) {
-    CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
-    on.AddComponent<PopIn>([&](PopIn& p) {
-        p.panel = &panel;
-        p.group = &group;
-        p.seconds = seconds;
-        p.fromScale = fromScale;
-    });
 }
 
 // A button of the game: a skin with its "_pressed" twin, an optional glyph and an optional
