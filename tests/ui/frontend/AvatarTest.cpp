@@ -138,7 +138,7 @@ TEST_F(AvatarTest, AStoredIdOutsideTheOfferedOnesReadsAsTheNearest) {
         EXPECT_EQ(manager->GetMyAvatarId(), shown);
         EXPECT_EQ(manager->GetMyAvatar(), manager->GetAvatar(shown));
         EXPECT_EQ(manager->GetMyAvatarBackground(), manager->GetAvatarBackground(shown));
-        EXPECT_EQ(GameStorage::GetAvatar(), stored) << "reading leaves the stored id alone";
+        EXPECT_EQ(prefs->GetInt("KEY_AVATAR"), stored) << "reading leaves the stored id alone";
     }
 }
 
