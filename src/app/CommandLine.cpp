@@ -26,6 +26,8 @@ const char* CommandLine::Usage() {
            "  --autoplay         let the bot play\n"
            "  --offline          the game service refuses every request (sign-in, scores)\n"
            "  --screenshot FILE  write the last rendered frame to FILE (PNG) at exit\n"
+           "  --record FILE      write a replay of what is played to FILE\n"
+           "  --replay FILE      play the replay FILE back (exit 3 if it ends elsewhere)\n"
            "  --help             print this help\n"
            "  --version          print the version\n";
 }
@@ -96,6 +98,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* v = value("a file name");
             if (!v) return std::nullopt;
             c.screenshot = *v;
+        } else if (a == "--record" || a == "--replay") {
+            const std::string* v = value("a file name");
+            if (!v) return std::nullopt;
+            (a == "--record" ? c.record : c.replay) = *v;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
@@ -103,6 +109,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (c.noRender && !c.screenshot.empty()) {
         error = "--screenshot needs rendering; it cannot go with --no-render";
+        return std::nullopt;
+    }
+    if (!c.replay.empty() && (!c.record.empty() || c.autoplay || c.seed || c.testConfig || c.offline)) {
+        error = "--replay plays with the seed, configuration and input of its file; it cannot "
+                "go with --record, --autoplay, --seed, --test-config or --offline";
         return std::nullopt;
     }
     return c;

@@ -19,6 +19,8 @@ struct CommandLine {
     bool autoplay = false;        // a bot plays through the input registry
     bool offline = false;         // the game service refuses every request
     std::string screenshot;       // PNG of the last rendered frame, written at exit
+    std::string record;           // write a replay of what is played to this file
+    std::string replay;           // play this replay back, with no other input
     bool help = false;
     bool version = false;
 

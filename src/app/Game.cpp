@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/ReplayRun.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -8,16 +10,20 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/UIButton.h"
 #include "game/state/ConfigReader.h"
 #include "game/state/GameConfigs.h"
+#include "game/state/GameStateHash.h"
 #include "game/state/GameStorage.h"
 #include "scenes/SceneContext.h"
 
@@ -64,18 +70,27 @@ bool DisplayAvailable() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// Runs frames until the player quits or --frames runs out. Answers the exit code.
-int MainLoop(Runtime& runtime, const CommandLine& cmd) {
+// Runs frames until the player quits, --frames runs out or a replay ends. Answers the exit code.
+int MainLoop(Runtime& runtime, const CommandLine& cmd, InputRecording* recording) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    for (int frame = 0; !runtime.QuitRequested() && (cmd.frames == 0 || frame < cmd.frames);
+    const bool replaying = recording && recording->CurrentMode() == InputRecording::Mode::Play;
+    for (int frame = 0; !runtime.QuitRequested() && (cmd.frames == 0 || frame < cmd.frames) &&
+                        !(replaying && recording->PlaybackFinished());
          ++frame) {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
+        // Off-screen runs are driven at an exact 60 frames per second.
+        float step = cmd.headless || cmd.noRender ? 1.f / 60.f : dt;
+        if (recording) step = recording->FrameTime(step);
+        // A replay in a window keeps the pace it was recorded at.
+        if (replaying && !cmd.headless && !cmd.noRender && dt < step) {
+            SDL_Delay(Uint32((step - dt) * 1000.f));
+            now = clock::now();
+        }
         last = now;
         try {
-            // Off-screen runs are driven at an exact 60 frames per second.
-            runtime.Frame(cmd.headless || cmd.noRender ? 1.f / 60.f : dt);
+            runtime.Frame(step);
         } catch (const ConfigError& e) {
             // A scene loaded later met a bad configuration value.
             std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
@@ -84,6 +99,47 @@ int MainLoop(Runtime& runtime, const CommandLine& cmd) {
         if (!cmd.headless && !cmd.noRender && dt < 0.002f) SDL_Delay(1);  // no vsync
     }
     return 0;
+}
+
+// The end of a recorded or replayed run: the recording is written, or the replay's final state
+// compared with the recorded one. Answers the exit code.
+int FinishRecording(Runtime& runtime, const CommandLine& cmd, InputRecording& recording,
+                    const std::string& assetDir) {
+    ReplayFile& file = recording.Recorded();
+    if (recording.CurrentMode() == InputRecording::Mode::Record) {
+        file.finalHash = GameStateHash(runtime);
+        std::string error;
+        if (!SaveReplayFile(cmd.record, file, error)) {
+            std::fprintf(stderr, "mousetrail: %s\n", error.c_str());
+            return 1;
+        }
+        Log::Info("Recorded " + std::to_string(file.frames.size()) + " frames to " + cmd.record);
+        return 0;
+    }
+    const int total = int(file.frames.size());
+    if (!recording.PlaybackFinished()) {
+        std::fprintf(stderr, "mousetrail: replay %s stopped at frame %d of %d\n",
+                     cmd.replay.c_str(), recording.FramesDone(), total);
+        return 0;
+    }
+    const std::uint64_t hash = GameStateHash(runtime);
+    if (hash == file.finalHash) {
+        std::printf("mousetrail: replay %s reproduced its %d frames (state %016llx)\n",
+                    cmd.replay.c_str(), total, static_cast<unsigned long long>(hash));
+        return 0;
+    }
+    std::string why;
+    if (file.gameVersion != MT_VERSION)
+        why += " It was recorded by mousetrail " + file.gameVersion + ", this is " MT_VERSION ".";
+    std::string changed;
+    for (const std::string& f : ChangedConfigFiles(file, assetDir)) changed += " " + f;
+    if (!changed.empty()) why += " Configuration changed since:" + changed + ".";
+    std::fprintf(stderr,
+                 "mousetrail: replay %s ended in another state than recorded after its %d "
+                 "frames (state %016llx, recorded %016llx).%s\n",
+                 cmd.replay.c_str(), total, static_cast<unsigned long long>(hash),
+                 static_cast<unsigned long long>(file.finalHash), why.c_str());
+    return 3;
 }
 
 }  // namespace
@@ -113,22 +169,41 @@ int RunGame(const CommandLine& cmd) {
         std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
         return 2;
     }
-    ctx.useTestConfig = cmd.testConfig;
-    ctx.autoplay = cmd.autoplay;
+    // A replay brings its seed, switches and stored settings; the player's store is not opened.
+    std::optional<ReplayFile> replay;
+    if (!cmd.replay.empty()) {
+        std::string error;
+        replay = LoadReplayFile(cmd.replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "mousetrail: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    RunSetup setup = replay ? SetupOf(*replay, ctx.assetDir) : RunSetup{};
+    if (!replay) {
+        setup.seed = cmd.seed.value_or(
+            std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+        setup.testConfig = cmd.testConfig;
+        setup.autoplay = cmd.autoplay;
+        setup.offline = cmd.offline;
+        setup.assetDir = ctx.assetDir;
+    }
+    ctx.useTestConfig = setup.testConfig;
+    ctx.autoplay = setup.autoplay;
 
     std::string storePath =
         cmd.dataDir.empty() ? Prefs::DefaultPath() : Prefs::PathInDirectory(cmd.dataDir);
-    ctx.offline = cmd.offline;
-    // The game service keeps its own file beside the settings.
-    ctx.gameServicePath =
-        (std::filesystem::path(storePath).parent_path() / ctx.gameService.fileName).string();
-    std::unique_ptr<Prefs> prefs = Prefs::Open(storePath);
+    ctx.offline = setup.offline;
+    // The game service keeps its own file beside the settings (a replay keeps it in memory).
+    if (!replay)
+        ctx.gameServicePath =
+            (std::filesystem::path(storePath).parent_path() / ctx.gameService.fileName).string();
+    std::unique_ptr<Prefs> prefs = replay ? StoreOf(*replay) : Prefs::Open(storePath);
     GameStorage::UseStore(prefs.get());
 
     int code = 0;
     {
-        Runtime runtime(cmd.seed.value_or(std::uint32_t(
-            std::chrono::steady_clock::now().time_since_epoch().count())));
+        Runtime runtime(setup.seed);
         Renderer& renderer = runtime.Module<Renderer>();
         renderer.SetAssetDirectory(ctx.assetDir);
         RenderOptions options;
@@ -147,6 +222,17 @@ int RunGame(const CommandLine& cmd) {
         Audio& audio = runtime.Module<Audio>();
         if (cmd.headless || cmd.noRender) audio.SetOutput(Audio::Output::Dummy);
 
+        InputRecording* recording = nullptr;
+        if (!cmd.record.empty()) {
+            recording = &runtime.Module<InputRecording>();
+            recording->Recorded() = NewRecording(setup, prefs.get());
+            recording->StartRecording();
+        } else if (replay) {
+            runtime.Module<Input>().SetDevicesIgnored(true);
+            recording = &runtime.Module<InputRecording>();
+            recording->StartPlaying(std::move(*replay), &UIButton::PressAtPath);
+        }
+
         RegisterScenes(runtime, ctx);
         try {
             runtime.LoadSceneNow(FirstScene());
@@ -154,7 +240,8 @@ int RunGame(const CommandLine& cmd) {
             std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
             code = 2;
         }
-        if (code == 0) code = MainLoop(runtime, cmd);
+        if (code == 0) code = MainLoop(runtime, cmd, recording);
+        if (code == 0 && recording) code = FinishRecording(runtime, cmd, *recording, ctx.assetDir);
         if (code == 0 && !cmd.screenshot.empty() && !renderer.SaveScreenshot(cmd.screenshot)) {
             std::fprintf(stderr, "mousetrail: cannot write the screenshot %s\n",
                          cmd.screenshot.c_str());

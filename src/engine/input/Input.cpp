@@ -203,6 +203,14 @@ void Input::Handle(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             HandleWindow(e);
             break;
+        default:
+            if (!m_devicesIgnored) HandleDevice(e);
+            break;
+    }
+}
+
+void Input::HandleDevice(const SDL_Event& e) {
+    switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(e.key, e.type == SDL_KEYDOWN);
@@ -451,7 +459,7 @@ void Input::HandleWindow(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
             e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            m_focusLost = true;
+            if (!m_devicesIgnored) m_focusLost = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED) {
             m_windowSize = {e.window.data1, e.window.data2};

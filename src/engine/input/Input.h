@@ -67,6 +67,14 @@ public:
     bool BackPressed() const { return m_backPressed; }
     // The window lost the input focus or was minimised this frame (a desktop game pauses).
     bool FocusLost() const { return m_focusLost; }
+    // A replay's back key / focus loss: BackPressed() / FocusLost() answer true for the rest of
+    // this frame.
+    void PressBack() { m_backPressed = true; }
+    void LoseFocus() { m_focusLost = true; }
+    // While ignored, keyboard, pointer, touch, text and gamepad events and the loss of the
+    // window's focus change nothing (a replay plays alone); quitting and the window's other
+    // events are still handled.
+    void SetDevicesIgnored(bool ignored) { m_devicesIgnored = ignored; }
 
     // --- Pointer and touches ----------------------------------------------------------------
     // The pointer (mouse, or the touch SDL turns into a mouse on phones), window coordinates.
@@ -129,7 +137,9 @@ private:
     bool IsEdge(const SDL_Event& e) const;
     void StartFrame();
     void Handle(const SDL_Event& e);
+    void HandleDevice(const SDL_Event& e);
     void HandleKey(const SDL_KeyboardEvent& k, bool down);
+    bool m_devicesIgnored = false;
     void HandleMouseButton(const SDL_MouseButtonEvent& b, bool down);
     void HandleMouseMotion(const SDL_MouseMotionEvent& m);
     void HandleFinger(const SDL_TouchFingerEvent& f, Uint32 type);

@@ -80,6 +80,13 @@ bool VirtualInput::GetButtonUp(const std::string& name) const {
     return b && b->up;
 }
 
+std::vector<std::string> VirtualInput::HeldButtons() const {
+    std::vector<std::string> held;
+    for (const auto& [name, b] : m_buttons)
+        if (!b.sources.empty()) held.push_back(name);
+    return held;
+}
+
 void VirtualInput::SetAxis(const std::string& name, float value) {
     m_axes[name] = value;
 }

@@ -66,6 +66,13 @@ public:
     void SetAxis(const std::string& name, float value);
     float GetAxis(const std::string& name) const;
 
+    // --- Recording --------------------------------------------------------------------------
+    // The buttons held in this frame, sorted by name; and every axis ever set.
+    std::vector<std::string> HeldButtons() const;
+    const std::map<std::string, float>& Axes() const { return m_axes; }
+    // Forgets every report not yet latched (a replay steers the registry alone).
+    void DropPendingReports() { m_pending.clear(); }
+
 private:
     struct Button {
         std::set<SourceId> sources;

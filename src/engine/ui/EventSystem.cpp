@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Tweener.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIInputField.h"
 
 namespace engine {
@@ -102,7 +103,13 @@ void EventSystem::SetFocusedField(UIInputField* field) {
 
 // --- The frame ----------------------------------------------------------------------------
 
+void EventSystem::QueueTap(UIButton& button) { m_taps.emplace_back(&button); }
+
 void EventSystem::BeginFrame(Runtime&) {
+    std::vector<Ref<UIButton>> taps;
+    taps.swap(m_taps);
+    for (const Ref<UIButton>& b : taps)
+        if (b && b->gameObject().ActiveInHierarchy()) b->Tapped();
     std::set<std::int64_t> seen;
     for (int i = 0; i < m_input.TouchCount(); ++i) {
         const Touch& t = m_input.GetTouch(i);

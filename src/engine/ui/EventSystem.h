@@ -25,6 +25,7 @@ namespace engine {
 class Canvas;
 class Input;
 class Renderer;
+class UIButton;
 class UIInputField;
 
 class EventSystem : public RuntimeModule {
@@ -74,6 +75,10 @@ public:
     UIInputField* FocusedField() const { return m_focused.Get(); }
     void SetFocusedField(UIInputField* field);
 
+    // --- Taps from code ---------------------------------------------------------------------
+    // Clicks `button` at the next BeginFrame, where pointer clicks are delivered (UIButton::Tap).
+    void QueueTap(UIButton& button);
+
 private:
     struct PointerState {
         PointerEventData data;
@@ -93,6 +98,7 @@ private:
     std::vector<Canvas*> m_canvases;
     std::map<std::int64_t, PointerState> m_pointers;
     Ref<UIInputField> m_focused;
+    std::vector<Ref<UIButton>> m_taps;
     std::function<bool(Vec2)> m_blocker;
 };
 

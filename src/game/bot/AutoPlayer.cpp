@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/ui/UIButton.h"
 #include "game/board/MyGrid.h"
 #include "game/enemies/BaseGhost.h"
 #include "game/enemies/GhostsManager.h"
@@ -104,7 +106,7 @@ void AutoPlayer::StartExcursion(Int2 cell) {
     std::vector<std::vector<int>> s(size_t(g->m_height), std::vector<int>(size_t(g->m_width)));
     for (int y = 0; y < g->m_height; ++y)
         for (int x = 0; x < g->m_width; ++x) s[y][x] = int(g->CellsState()[y][x]);
-    Random& r = Rand();
+    Random& r = m_random;
     for (int attempt = 0; attempt < 24; ++attempt) {
         Int2 out = kDirections[r.Range(0, 4)];
         if (!IsFree(cell + out)) continue;
@@ -171,6 +173,16 @@ Int2 AutoPlayer::HomeDirection(Int2 cell) const {
     return best;
 }
 
+bool AutoPlayer::Recording() const {
+    const auto* rec = runtime().FindModule<InputRecording>();
+    return rec && rec->CurrentMode() == InputRecording::Mode::Record;
+}
+
+void AutoPlayer::TapButton(engine::Component& dialog, const std::string& name) {
+    for (UIButton* b : dialog.gameObject().GetComponentsInChildren<UIButton>())
+        if (b->gameObject().Name() == name) b->Tap();
+}
+
 bool AutoPlayer::AnswerDialogs() {
     const InGameMenu* menu = InGameMenu::Instance.Get();
     if (!menu) return false;
@@ -194,15 +206,18 @@ bool AutoPlayer::AnswerDialogs() {
     m_dialogSince = -1.0;
     switch (open) {
         case D::Start:
-            if (auto* d = runtime().FindComponent<StartLevelDialog>()) d->OnBtnClicked_Start();
+            if (auto* d = runtime().FindComponent<StartLevelDialog>()) TapButton(*d, "StartButton");
             break;
         case D::CompleteLevel:
-            if (auto* d = runtime().FindComponent<CompleteLevelDialog>()) d->OnBtnClicked_NextLevel();
+            if (auto* d = runtime().FindComponent<CompleteLevelDialog>())
+                TapButton(*d, "NextLevelButton");
             break;
         case D::Fail:
         case D::Victory:
             // The run is over (its stored run already cleared): a new one starts.
-            if (restartAfterRun && GameController::Instance) {
+            // A new run started by the bot is nothing a replay could give the world, so a
+            // recorded run ends here.
+            if (restartAfterRun && GameController::Instance && !Recording()) {
                 GameController::Instance->ResetStatsData(false);
                 runtime().Clock().SetTimeScale(1.f);
                 runtime().LoadScene(SceneIdDefine::PLAY_SCENE_ID);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 class AutoPlayer : public engine::Component {
 public:
@@ -45,12 +46,18 @@ private:
     // Answers the open level dialog like a player tapping its main button; true while one
     // is open.
     bool AnswerDialogs();
+    // Taps the dialog's button of that name as a player would (seen by a recording).
+    bool Recording() const;
+    static void TapButton(engine::Component& dialog, const std::string& name);
     void StartExcursion(engine::Int2 cell);
     bool CatNear(float radius, engine::Int2 heroCell) const;
     engine::Int2 HomeDirection(engine::Int2 cell) const;
     bool IsCaptured(engine::Int2 cell) const;
     bool IsFree(engine::Int2 cell) const;
 
+    // The bot's own choices do not draw from the world's generator, so that a world replayed
+    // without the bot draws exactly what it drew with it.
+    engine::Random m_random{0x626f74u};
     std::uint64_t m_source = 0;
     std::string m_held;
     int m_holdFrames = 0;
