@@ -44,6 +44,7 @@ MyPlayGameServices::Config MyPlayGameServices::Config::Load(const std::string& p
     if (c.service.failureProbability > 1.f)
         service.Fail("failureProbability", "expected a chance from 0 to 1");
     c.service.offline = service.Bool("offline");
+    c.service.offlineAnswerSeconds = service.FloatAtLeast("offlineAnswerSeconds", 0.f);
     c.service.seed = std::uint32_t(service.IntAtLeast("seed", 0));
     return c;
 }

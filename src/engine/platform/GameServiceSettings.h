@@ -17,8 +17,10 @@ struct GameServiceSettings {
     // The chance (0..1) that a request fails the way a phone's service can: sign-in refused,
     // report refused, a page with an error status, profiles missing. Drawn when it is made.
     float failureProbability = 0.f;
-    // Every request fails as without a network (also switchable at run time).
+    // Every request fails as without a network (also switchable at run time), after
+    // `offlineAnswerSeconds` of real time: a phone waits for its network to time out.
     bool offline = false;
+    float offlineAnswerSeconds = 5.f;
     // Seed of the service's own generator (the game's random sequence is not touched).
     std::uint32_t seed = 1;
 };

@@ -71,7 +71,8 @@ LocalGameService::Outcome LocalGameService::Draw() {
 }
 
 void LocalGameService::Queue(std::function<void()> deliver) {
-    double due = m_runtime.Clock().UnscaledTime() + std::max(0.f, m_settings.answerSeconds);
+    float delay = m_settings.offline ? m_settings.offlineAnswerSeconds : m_settings.answerSeconds;
+    double due = m_runtime.Clock().UnscaledTime() + std::max(0.f, delay);
     m_answers.push_back({due, std::move(deliver)});
 }
 

@@ -1,5 +1,7 @@
 // Keeps its object alive across scene loads, and removes the copies that come with a scene
-// that holds the object being loaded again.
+// that holds the object being loaded again. A copy is an object of the same name with the
+// same id; a differently named object with an id already kept is a mistake of the scene's
+// assembly: it is logged (and asserted in debug builds) and the object is kept as well.
 #pragma once
 
 #include <vector>
