@@ -420,6 +420,17 @@ bool GameServiceStore::SubmitScore(const std::string& lb, const std::string& pla
     return false;
 }
 
+bool GameServiceStore::SubmitScores(
+    const std::string& lb, const std::vector<std::pair<std::string, std::int64_t>>& scores) {
+    Transaction t(m_db);
+    bool ok = t.Open();
+    for (const auto& [playerId, score] : scores)
+        ok = ok && SubmitInTransaction(lb, playerId, score);
+    if (ok && t.Commit()) return true;
+    ReportFailure("storing scores");
+    return false;
+}
+
 bool GameServiceStore::KeepPending(const std::string& lb, const std::string& playerId,
                                    std::int64_t score) {
     Query q(m_db, "INSERT INTO pending_scores (leaderboard, player_id, score) VALUES (?1, ?2, ?3) "

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -59,6 +60,9 @@ public:
     // equals a best keeps the earlier one, and his place among ties). False when not written.
     bool SubmitScore(const std::string& leaderboardId, const std::string& playerId,
                      std::int64_t score);
+    // Submits many scores in one transaction (importing a board); false when none was written.
+    bool SubmitScores(const std::string& leaderboardId,
+                      const std::vector<std::pair<std::string, std::int64_t>>& scores);
     // Remembers a refused report to post later; of several, the best is kept.
     bool KeepPending(const std::string& leaderboardId, const std::string& playerId,
                      std::int64_t score);
