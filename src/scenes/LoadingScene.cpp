@@ -41,21 +41,21 @@ void BuildBackground(Runtime& rt, const ConfigReader& cfg, const SpriteAtlas& at
     });
 }
 
+// The title over the meadow, and under it a pill holding the spinner and the loading text.
 void BuildInterface(Runtime& rt, const ConfigReader& file, const SpriteAtlas& atlas) {
     Canvas& canvas = CreateCanvas(rt, "LoadingCanvas");
     GameObject& root = canvas.gameObject();
-
-    ConfigReader shadeCfg = file.Object("shade");
-    UIImage& shade = CreateImage(root, "Shade", ReadSprite(shadeCfg, "sprite", atlas));
-    shade.rectTransform().Stretch();
-    shade.color = ReadColor(shadeCfg, "color");
-    shade.raycastTarget = false;
 
     ConfigReader logoCfg = file.Object("logo");
     UIImage& logo = CreateImage(root, "Logo", ReadSprite(logoCfg, "sprite", atlas));
     logo.preserveAspect = true;
     logo.raycastTarget = false;
     PlaceBy(logo.rectTransform(), logoCfg);
+
+    ConfigReader statusCfg = file.Object("status");
+    UIImage& status = CreateImage(root, "Status", ReadSprite(statusCfg, "sprite", atlas), true);
+    status.raycastTarget = false;
+    PlaceBy(status.rectTransform(), statusCfg);
 
     ConfigReader spinnerCfg = file.Object("spinner");
     SpinnerLook look;
@@ -64,17 +64,20 @@ void BuildInterface(Runtime& rt, const ConfigReader& file, const SpriteAtlas& at
     look.pieceSize = spinnerCfg.FloatAbove("pieceSize", 0.f);
     look.color = ReadColor(spinnerCfg, "color");
     look.spinTime = spinnerCfg.FloatAbove("spinTime", 0.f);
-    LoadingSpinner& spinner = BuildLoadingSpinner(root, atlas, look, "Spinner");
+    LoadingSpinner& spinner = BuildLoadingSpinner(status.gameObject(), atlas, look, "Spinner");
     PlaceBy(*spinner.GetComponent<RectTransform>(), spinnerCfg);
 
     ConfigReader textCfg = file.Object("text");
     LocalizationText& label =
-        BuildLocalizedText(root, "LoadingText", LocalizationData::TextID::TEXT_LOADING,
-                           textCfg.FloatAbove("fontSize", 0.f));
+        BuildLocalizedText(status.gameObject(), "LoadingText",
+                           LocalizationData::TextID::TEXT_LOADING, textCfg.FloatAbove("fontSize", 0.f));
     UIText& text = *label.GetComponent<UIText>();
     text.color = ReadColor(textCfg, "color");
     text.shadowColor = ReadColor(textCfg, "shadowColor");
     text.shadowOffset = ReadVec2(textCfg, "shadowOffset");
+    text.bold = true;
+    text.wrap = false;
+    text.bestFit = true;  // a longer translation shrinks rather than leaving the pill
     text.raycastTarget = false;
     PlaceBy(text.rectTransform(), textCfg);
 }
