@@ -64,6 +64,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             c.width = int(w);
             c.height = int(h);
+            c.sizeGiven = true;
         } else if (a == "--fullscreen") {
             c.fullscreen = true;
         } else if (a == "--seed") {

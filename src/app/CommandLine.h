@@ -10,6 +10,7 @@ struct CommandLine {
     std::string dataDir;          // "" = the platform's settings folder
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;       // --size was given (else the window the player left is used)
     bool fullscreen = false;
     std::optional<std::uint32_t> seed;
     bool testConfig = false;      // the test configurations replace the normal ones

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <optional>
 
@@ -210,6 +211,16 @@ int RunGame(const CommandLine& cmd) {
         options.width = cmd.width;
         options.height = cmd.height;
         options.fullscreen = cmd.fullscreen;
+        const bool windowed = !cmd.headless && !cmd.noRender;
+        // A window opens as the player left it, unless the command line says otherwise.
+        const std::optional<GameStorage::WindowState> stored =
+            windowed ? GameStorage::GetWindowState() : std::nullopt;
+        const bool useStored = stored.has_value() && !cmd.sizeGiven;
+        const GameStorage::WindowState leftWindow =
+            useStored ? *stored : GameStorage::WindowState{cmd.width, cmd.height, cmd.fullscreen};
+        options.width = leftWindow.width;
+        options.height = leftWindow.height;
+        options.fullscreen = cmd.fullscreen || leftWindow.fullscreen;
         options.headless = cmd.headless;
         options.noRender = cmd.noRender;
         if (!renderer.Open(options)) {
@@ -242,6 +253,17 @@ int RunGame(const CommandLine& cmd) {
         }
         if (code == 0) code = MainLoop(runtime, cmd, recording);
         if (code == 0 && recording) code = FinishRecording(runtime, cmd, *recording, ctx.assetDir);
+        if (windowed && renderer.Window()) {
+            // Fullscreen keeps the windowed size the player had before.
+            GameStorage::WindowState left = leftWindow;
+            left.fullscreen = renderer.IsFullscreen();
+            if (!left.fullscreen) {
+                const Int2 size = renderer.WindowSize();
+                left.width = size.x;
+                left.height = size.y;
+            }
+            GameStorage::SaveWindowState(left);
+        }
         if (code == 0 && !cmd.screenshot.empty() && !renderer.SaveScreenshot(cmd.screenshot)) {
             std::fprintf(stderr, "mousetrail: cannot write the screenshot %s\n",
                          cmd.screenshot.c_str());

@@ -284,3 +284,33 @@ void GameStorage::SetArrowBtnPos(int dir, Vec2 pos) {
     WriteFloat(kArrowKeys[dir].x, pos.x);
     WriteFloat(kArrowKeys[dir].y, pos.y);
 }
+
+// ---- Window --------------------------------------------------------------------------------
+
+void GameStorage::SaveWindowState(const WindowState& window) {
+    if (window.width < kMinWindow.x || window.width > kMaxWindow.x ||
+        window.height < kMinWindow.y || window.height > kMaxWindow.y)
+        return;
+    Batch batch;
+    WriteInt(KEY_WINDOW_WIDTH, window.width);
+    WriteInt(KEY_WINDOW_HEIGHT, window.height);
+    WriteBool(KEY_WINDOW_FULLSCREEN, window.fullscreen);
+}
+
+std::optional<GameStorage::WindowState> GameStorage::GetWindowState() {
+    const Prefs* p = Current();
+    if (!p || !(p->HasKey(KEY_WINDOW_WIDTH) || p->HasKey(KEY_WINDOW_HEIGHT) ||
+                p->HasKey(KEY_WINDOW_FULLSCREEN)))
+        return std::nullopt;
+    std::string fault = ValueFault<int>(*p, KEY_WINDOW_WIDTH, Prefs::Kind::Int, kMinWindow.x, kMaxWindow.x);
+    if (fault.empty())
+        fault = ValueFault<int>(*p, KEY_WINDOW_HEIGHT, Prefs::Kind::Int, kMinWindow.y, kMaxWindow.y);
+    if (fault.empty())
+        fault = ValueFault<int>(*p, KEY_WINDOW_FULLSCREEN, Prefs::Kind::Int, 0, 1);
+    if (!fault.empty()) {
+        LogBadValueOnce(KEY_WINDOW_WIDTH, "Stored window ignored: " + fault + "; using the default size");
+        return std::nullopt;
+    }
+    return WindowState{p->GetInt(KEY_WINDOW_WIDTH), p->GetInt(KEY_WINDOW_HEIGHT),
+                       p->GetInt(KEY_WINDOW_FULLSCREEN) == 1};
+}

@@ -14,6 +14,7 @@
 // Sections: store - settings - saved run - arrow-button layout.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -99,6 +100,20 @@ public:
     // Far beyond any screen, still small enough for the layout arithmetic.
     static constexpr float kMaxArrowCoordinate = 100000.f;
 
+    // ---- Window (desktop): what the player left, used at the next start
+    struct WindowState {
+        int width = 0;  // the window's size in points while it was not fullscreen
+        int height = 0;
+        bool fullscreen = false;
+    };
+    // Stores the three as one batch; a size outside the bounds below stores nothing.
+    static void SaveWindowState(const WindowState& window);
+    // The stored window, or nothing when none is stored or it is not whole and within
+    // kMinWindow..kMaxWindow (logged once).
+    static std::optional<WindowState> GetWindowState();
+    static constexpr engine::Int2 kMinWindow{160, 120};
+    static constexpr engine::Int2 kMaxWindow{7680, 4320};
+
 private:
     static constexpr const char* KEY_LANGUAGE = "KEY_LANGUAGE";
     static constexpr const char* KEY_AVATAR = "KEY_AVATAR";
@@ -122,6 +137,9 @@ private:
     static constexpr const char* KEY_UP_ARROW_YPOS = "KEY_UP_ARROW_YPOS";
     static constexpr const char* KEY_DOWN_ARROW_XPOS = "KEY_DOWN_ARROW_XPOS";
     static constexpr const char* KEY_DOWN_ARROW_YPOS = "KEY_DOWN_ARROW_YPOS";
+    static constexpr const char* KEY_WINDOW_WIDTH = "KEY_WINDOW_WIDTH";
+    static constexpr const char* KEY_WINDOW_HEIGHT = "KEY_WINDOW_HEIGHT";
+    static constexpr const char* KEY_WINDOW_FULLSCREEN = "KEY_WINDOW_FULLSCREEN";
 
     // The x and y keys of each ArrowButton::Direction, in the enumeration's order.
     struct ArrowKeys {

@@ -219,6 +219,41 @@ TEST_F(GameStorageTest, OnlyAWholeLayoutReadsAsStored) {
     EXPECT_FALSE(GameStorage::DidStoreArrowBtnPos());
 }
 
+// The window the player left: stored whole or not at all, and read back only when whole and
+// within the sizes a display can show.
+TEST_F(GameStorageTest, TheWindowLeftReadsBackOnlyWhenWholeAndInBounds) {
+    EXPECT_FALSE(GameStorage::GetWindowState()) << "nothing stored yet";
+    GameStorage::SaveWindowState({100, 600, false});  // too narrow: not stored
+    EXPECT_FALSE(m_prefs->HasKey("KEY_WINDOW_WIDTH"));
+    GameStorage::SaveWindowState({900, 600, true});
+    auto w = GameStorage::GetWindowState();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->width, 900);
+    EXPECT_EQ(w->height, 600);
+    EXPECT_TRUE(w->fullscreen);
+
+    struct Case {
+        const char* key;
+        std::function<void(Prefs&, const char*)> spoil;
+    };
+    const Case cases[] = {
+        {"KEY_WINDOW_HEIGHT", [](Prefs& p, const char* k) { p.DeleteKey(k); }},
+        {"KEY_WINDOW_WIDTH", [](Prefs& p, const char* k) { p.SetInt(k, 16384); }},
+        {"KEY_WINDOW_HEIGHT", [](Prefs& p, const char* k) { p.SetInt(k, -5); }},
+        {"KEY_WINDOW_WIDTH", [](Prefs& p, const char* k) { p.SetFloat(k, 900.f); }},
+        {"KEY_WINDOW_FULLSCREEN", [](Prefs& p, const char* k) { p.SetInt(k, 7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        GameStorage::UseStore(m_prefs.get());  // logs again
+        GameStorage::SaveWindowState({900, 600, false});
+        c.spoil(*m_prefs, c.key);
+        prefs_log::Recorder log;
+        EXPECT_FALSE(GameStorage::GetWindowState());
+        EXPECT_EQ(log.Containing("Stored window ignored"), 1);
+    }
+}
+
 // A saved run that is not whole and valid resumes nothing: a run with 0 lives, or a lives
 // count at INT_MAX that overflows at the next life gain, is worse than a new run.
 TEST_F(GameStorageTest, ASavedRunOutOfRangeReadsAsNoSavedRun) {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The window opens as the player left it: a size chosen once (here with --size) comes back at
+# the next start without it, and --size still wins over what is stored.
+set -uo pipefail
+bin=$1
+work=$(mktemp -d)
+xvfb=""
+cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "window memory: no Xvfb, skipped"; exit 0; }
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=dummy
+
+size_of_window() { # args... : starts the game, prints its window's size, stops it
+  "$bin" --data-dir "$work/data" "$@" >"$work/game.log" 2>&1 &
+  local game=$! win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --pid $game 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  [ -n "$win" ] && xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}'
+  kill -TERM $game 2>/dev/null
+  wait $game
+}
+first=$(size_of_window --size 900x600)
+[ "$first" = "900x600" ] || { echo "--size 900x600 opened $first"; exit 1; }
+again=$(size_of_window)
+[ "$again" = "900x600" ] || { echo "the next start opened $again, not the size left"; cat "$work/game.log"; exit 1; }
+given=$(size_of_window --size 640x480)
+[ "$given" = "640x480" ] || { echo "--size 640x480 opened $given"; exit 1; }
+echo "window memory: ok"
