@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/time/FrameClock.h"
 #include "game/board/MyGrid.h"
+#include "game/enemies/GhostsManager.h"
 
 using namespace engine;
 
@@ -110,13 +111,22 @@ void ContourerGhost::Start() {
     const MyGrid* grid = MyGrid::Instance.Get();
     if (!grid || !grid->IsBuilt()) return;  // no board to run on: it stays where it was put
     const int w = grid->m_width, h = grid->m_height;
-    // One candidate on each side of the border's inner edge: top, bottom, left, right.
-    const Int2 top{Rand().Range(0, w - 1), 0};
-    const Int2 bottom{Rand().Range(0, w - 1), h - 2};
-    const Int2 left{0, Rand().Range(0, h - 1)};
-    const Int2 right{w - 2, Rand().Range(0, h - 1)};
-    const std::array<Int2, 4> candidates = {top, bottom, left, right};
-    StartAt(candidates[std::size_t(Rand().Range(0, 4))]);
+    auto draw = [&] {
+        // One candidate on each side of the border's inner edge: top, bottom, left, right.
+        const Int2 top{Rand().Range(0, w - 1), 0};
+        const Int2 bottom{Rand().Range(0, w - 1), h - 2};
+        const Int2 left{0, Rand().Range(0, h - 1)};
+        const Int2 right{w - 2, Rand().Range(0, h - 1)};
+        const std::array<Int2, 4> candidates = {top, bottom, left, right};
+        return candidates[std::size_t(Rand().Range(0, 4))];
+    };
+    // The corner's world point; StartAt keeps the corner within the board's corners.
+    auto where = [&](Int2 c) {
+        c = {std::clamp(c.x, 0, w - 2), std::clamp(c.y, 0, h - 2)};
+        return grid->CoordToPosition(c.x, c.y).XY() + Vec2{0.5f, -0.5f};
+    };
+    const GhostsManager* manager = GhostsManager::Instance.Get();
+    StartAt(manager ? manager->DrawStart(draw, where) : draw());
 }
 
 void ContourerGhost::StartAt(Int2 corner) {

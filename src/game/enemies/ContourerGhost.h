@@ -25,7 +25,8 @@ public:
     // containing cell may be captured ground; the free cells at that corner are still its own.
     void AddProtectedCells(std::vector<engine::Int2>& cells) const override;
     // Starts the eyes and puts the cat on a random corner of the inner edge of the border
-    // (top, bottom, left or right side), facing its first step; it waits there.
+    // (top, bottom, left or right side) away from the hero's start (GhostsManager::DrawStart),
+    // facing its first step; it waits there.
     void Start() override;
     // The common timers and tint, then, once released, one frame of travel: at most one
     // corner is passed per frame. Going straight on keeps the distance run past the corner;

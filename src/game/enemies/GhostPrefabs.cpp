@@ -161,6 +161,7 @@ GhostPrefabsConfig GhostPrefabsConfig::Read(const ConfigReader& ghosts, const Sp
         ghosts.Fail("colliderRadius", "expected below 0.5 cells, so a cat fits a one-cell gap");
     c.spriteScale = ghosts.FloatAbove("spriteScale", 0.f);
     c.sortingOrder = ghosts.Int("sortingOrder");
+    c.minStartDistance = ghosts.FloatAtLeast("minStartDistance", 0.f);
 
     const ConfigReader kinds = ghosts.Object("kinds");
     for (int i = 0; i < kGhostNameCount; ++i) {
@@ -252,4 +253,5 @@ void ConfigureGhostsManager(GhostsManager& manager, const GhostPrefabsConfig& co
     manager.m_destroyerGhostPrefab = MakeGhostPrefab(GhostName::Destroyer, config, atlas);
     manager.m_IWBGhostPrefab = MakeGhostPrefab(GhostName::InWallBouncer, config, atlas);
     manager.m_spawnIWBGhostConfig = config.inWallSpawn;
+    manager.m_minStartDistance = config.minStartDistance;
 }

@@ -8,6 +8,7 @@
 //     "colliderRadius": 0.4,               cells; below 0.5 so a cat fits a one-cell corridor
 //     "spriteScale": 1.0,                  drawn size of the pictures
 //     "sortingOrder": 20,                  body; the eyes are drawn just above
+//     "minStartDistance": 8,               cells: no cat starts nearer the hero's start cell
 //     "kinds": {
 //       "Bouncer":       {"body": "cat_bouncer_idle", "afraidBody": "cat_bouncer_afraid"},
 //       "Contourer":     {..., "clockwise": true | false | "random"},
@@ -55,6 +56,7 @@ struct GhostPrefabsConfig {
     float colliderRadius = 0.4f;
     float spriteScale = 1.f;
     int sortingOrder = 0;
+    float minStartDistance = 0.f;
     std::array<Kind, kGhostNameCount> kinds;  // by GhostName
     Sense contourerSense = Sense::Random;
     std::string wallTag;

@@ -45,12 +45,19 @@ void GhostsManager::StartLevel() {
                        "sets no template for them");
             return;
         }
-        for (int i = 0; i < count; ++i)
-            runtime().Instantiate(prefab, Vec3(grid->RandomPosition()), &gameObject());
+        for (int i = 0; i < count; ++i) {
+            const Vec2 at = DrawStart([&] { return grid->RandomPosition(); }, [](Vec2 p) { return p; });
+            runtime().Instantiate(prefab, Vec3(at), &gameObject());
+        }
     };
     place(m_bouncerGhostPrefab, level.numberBouncerGhosts, "bouncer");
     place(m_contourerGhostPrefab, level.numberContourerGhosts, "contourer");
     place(m_destroyerGhostPrefab, level.numberDestroyerGhosts, "destroyer");
+}
+
+float GhostsManager::DistanceFromHeroStart(Vec2 p) const {
+    const MyGrid* grid = MyGrid::Instance.Get();
+    return grid ? (p - grid->InitialPosition()).Length() : kMaxFloat;
 }
 
 void GhostsManager::Kickoff() {
@@ -108,9 +115,14 @@ Routine GhostsManager::SpawnIWBGhost(std::vector<IntRect> containers) {
     MyGrid* grid = MyGrid::Instance.Get();
     if (containers.empty() || !m_IWBGhostPrefab || !grid || !grid->IsBuilt()) co_return;
 
-    const IntRect box = containers[std::size_t(Rand().Range(0, int(containers.size())))];
-    Int2 cell{Rand().Range(box.x + 1, box.x + box.width - 1),
-              Rand().Range(box.y + 1, box.y + box.height - 1)};
+    auto centre = [&](Int2 c) { return grid->CoordToPosition(c.x, c.y).XY(); };
+    Int2 cell = DrawStart(
+        [&] {
+            const IntRect box = containers[std::size_t(Rand().Range(0, int(containers.size())))];
+            return Int2{Rand().Range(box.x + 1, box.x + box.width - 1),
+                        Rand().Range(box.y + 1, box.y + box.height - 1)};
+        },
+        centre);
     // A destroyer may have broken cells of the containers since the rule fired: then one of
     // the inner cells still captured is taken, and none at all means no cat.
     const MyGrid::StateMatrix& states = grid->CellsState();
@@ -124,7 +136,8 @@ Routine GhostsManager::SpawnIWBGhost(std::vector<IntRect> containers) {
                 for (int x = r.x + 1; x < r.x + r.width - 1; ++x)
                     if (captured({x, y})) inner.push_back({x, y});
         if (inner.empty()) co_return;
-        cell = inner[std::size_t(Rand().Range(0, int(inner.size())))];
+        cell = DrawStart([&] { return inner[std::size_t(Rand().Range(0, int(inner.size())))]; },
+                         centre);
     }
 
     GameObject& clone = runtime().Instantiate(m_IWBGhostPrefab,

@@ -27,6 +27,9 @@ public:
     engine::Prefab m_destroyerGhostPrefab;
     engine::Prefab m_IWBGhostPrefab;
     SpawnIWBGhostConfig m_spawnIWBGhostConfig;
+    // No cat starts nearer than this many cells to the hero's start cell (cell (0, 0)), so no
+    // life is lost before the player has moved. 0: anywhere.
+    float m_minStartDistance = 0.f;
 
     // Publishes Instance.
     void Awake() override;
@@ -35,8 +38,14 @@ public:
     // Removes every cat (at the end of the frame), in-wall ones included, stops the in-wall
     // cats still waiting to appear (their containers belong to the level that ended), re-arms
     // the in-wall rule, and places the current level's bouncers, contourers and destroyers, in
-    // that order, each at a random interior cell, at rest.
+    // that order, each at a random interior cell away from the hero's start, at rest.
     void StartLevel();
+    // A cat's start: draws with `draw` until what it gives lies at least m_minStartDistance
+    // cells from the hero's start cell (`where` answers its world point), and answers that;
+    // after kStartDraws draws that all fall short (a board too small), the farthest of them.
+    template <typename Draw, typename Where>
+    auto DrawStart(Draw draw, Where where) const;
+    static constexpr int kStartDraws = 64;
     // Releases every cat that exists now.
     void Kickoff();
 
@@ -68,7 +77,20 @@ public:
 private:
     template <typename Fn>
     void ForEachGhost(Fn fn) const;
+    float DistanceFromHeroStart(engine::Vec2 p) const;
 
     bool m_createdIWBGhost = false;
     std::vector<engine::RoutineHandle> m_spawnRoutines;  // this level's in-wall spawns
 };
+
+template <typename Draw, typename Where>
+auto GhostsManager::DrawStart(Draw draw, Where where) const {
+    auto best = draw();
+    float bestDistance = DistanceFromHeroStart(where(best));
+    for (int i = 1; i < kStartDraws && bestDistance < m_minStartDistance; ++i) {
+        auto drawn = draw();
+        const float distance = DistanceFromHeroStart(where(drawn));
+        if (distance > bestDistance) best = drawn, bestDistance = distance;
+    }
+    return best;
+}

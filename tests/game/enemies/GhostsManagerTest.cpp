@@ -1,5 +1,5 @@
-// The manager: placing a level's cats, releasing and commanding them, the cells they hold for
-// the area capture, and the in-wall rule with its spawns.
+// The manager: placing a level's cats (away from the hero's start), releasing and commanding
+// them, the cells they hold for the area capture, and the in-wall rule with its spawns.
 #include <gmock/gmock.h>
 
 #include "game/enemies/CatScene.h"
@@ -93,6 +93,44 @@ TEST_F(Manager, ReleasesAndCommandsTheCatsThatExistAtTheCall) {
     EXPECT_FALSE(late[0]->IsAfraid());
 }
 
+struct StartCase {
+    const char* name;
+    float minDistance;  // cells from the hero's start cell
+    float nearest;      // the least distance every cat must keep
+};
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class StartDistance : public Manager, public ::testing::WithParamInterface<StartCase> {};
+
+// On a 20 x 12 board a fair share of the interior and of the border's inner edge lies within
+// 8 cells of cell (0, 0). Thirty cats of each moving kind, under three seeds, and the in-wall
+// cats of a container in the start corner and one far from it, all keep away. A distance no
+// cell of the board reaches still places every cat, as far as it can.
+TEST_P(StartDistance, NoCatStartsNearTheHerosStartCell) {
+    const StartCase& c = GetParam();
+    catConfig.minStartDistance = c.minDistance;
+    SetRule(3, 2, 1.f, 0.5f);
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        Build({.width = 20, .height = 12, .bouncers = 10, .contourers = 10, .destroyers = 10,
+               .inWall = 10, .seed = seed});
+        Run(1);  // the contourers have gone to their corners of the border's inner edge
+        CaptureRect({1, 1, 5, 5});
+        CaptureRect({12, 6, 5, 5});
+        RunFor(1.1f);  // the in-wall cats have appeared
+        ASSERT_EQ(Cats().size(), 40u);
+        for (const BaseGhost* g : Cats())
+            EXPECT_GE((Pos(*g) - Center(0, 0)).Length(), c.nearest)
+                << GhostNameText(g->m_ghostName) << " at " << Pos(*g).x << ", " << Pos(*g).y
+                << ", seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, StartDistance,
+                         ::testing::Values(StartCase{"Configured", 8.f, 8.f},
+                                           StartCase{"BeyondTheBoard", 100.f, 10.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Manager, ProtectedCellsIncludeCatsOnTheTrailAndLeaveOutInWallCats) {
     Build({.width = 12, .height = 8});
     CaptureRect({6, 2, 4, 4}, false);
@@ -146,7 +184,8 @@ TEST_F(Manager, InWallRuleWithNoInWallCatsFiresWithoutSpawning) {
 TEST_F(Manager, InWallCatsAppearStrictlyInsideTheirContainersAndAreReleasedAfterTheDelay) {
     SetRule(3, 2, 1.f, 0.5f);
     Build({.width = 24, .height = 14, .inWall = 12});
-    const IntRect small{3, 3, 3, 3}, large{10, 3, 6, 5};
+    // Both far from the hero's start cell, where no cat may start.
+    const IntRect small{3, 8, 3, 3}, large{10, 3, 6, 5};
     CaptureRect(small);
     CaptureRect(large);
     RunFor(0.9f);
@@ -160,7 +199,7 @@ TEST_F(Manager, InWallCatsAppearStrictlyInsideTheirContainersAndAreReleasedAfter
         EXPECT_EQ(Pos(*g), Center(c.x, c.y));
         EXPECT_FALSE(g->IsKickedOff());
         if (small.Contains(c)) {
-            EXPECT_EQ(c, (Int2{4, 4})) << "the centre of a 3 x 3 container";
+            EXPECT_EQ(c, (Int2{4, 9})) << "the centre of a 3 x 3 container";
             ++inSmall;
         } else {
             EXPECT_TRUE(c.x > large.x && c.x < large.x + large.width - 1 && c.y > large.y &&
