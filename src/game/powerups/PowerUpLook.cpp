@@ -20,7 +20,7 @@ float Wave(float time, float period) {
 }
 
 // The pop left by a taken power-up: copies of its picture and glow that grow and fade (a
-// burst) or shrink (a vanish), then remove their object.
+// burst) or shrink (a vanish), then remove their object, on real time.
 class PowerUpPop : public Component {
 public:
     Ref<SpriteRenderer> m_picture;
@@ -37,7 +37,7 @@ public:
     }
 
     void Update() override {
-        m_age += Time().DeltaTime();
+        m_age += Time().UnscaledDeltaTime();
         const float t = m_duration > 0.f ? std::min(m_age / m_duration, 1.f) : 1.f;
         const bool burst = m_endScale >= 1.f;
         const float grow = EaseValue(burst ? Ease::OutCubic : Ease::InBack, t);
@@ -91,14 +91,15 @@ void PowerUpLook::Apply() {
     const float grown =
         s.appearTime > 0.f ? EaseValue(Ease::OutBack, std::min(m_age / s.appearTime, 1.f)) : 1.f;
     const float clock = m_age + m_phase;
+    const float size = grown * s.pictureScale;
     if (GameObject* picture = m_picture.Get()) {
         picture->transform.SetLocalPosition({0.f, s.bobHeight * Wave(clock, s.bobPeriod), 0.f});
-        picture->transform.SetLocalScale({grown, grown});
+        picture->transform.SetLocalScale({size, size});
     }
     const float pulse = Wave(clock, s.haloPeriod);
     if (GameObject* halo = m_halo.Get()) {
-        const float size = grown * (1.f + s.haloPulse * pulse);
-        halo->transform.SetLocalScale({size, size});
+        const float glowSize = size * (1.f + s.haloPulse * pulse);
+        halo->transform.SetLocalScale({glowSize, glowSize});
     }
     if (SpriteRenderer* glow = m_haloRenderer.Get())
         glow->color.a = Lerp(s.haloAlpha.x, s.haloAlpha.y, 0.5f + 0.5f * pulse);
@@ -108,7 +109,7 @@ void PowerUpLook::Pop(bool eaten) {
     Runtime& rt = runtime();
     const GameObject* picture = m_picture.Get();
     const Vec3 at = picture ? picture->transform.Position() : transform().Position();
-    GameObject& pop = rt.CreateObject("PowerUpPop");
+    GameObject& pop = rt.CreateObject("PowerUpPop", gameObject().Parent());
     pop.transform.SetPosition(at);
     // The glow first, so that it is created (and drawn, among equal orders) under the picture.
     SpriteRenderer* halo = m_haloRenderer.Get();

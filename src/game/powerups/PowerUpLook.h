@@ -3,9 +3,12 @@
 // glow. When it is taken it leaves a short pop in its place: eaten by the hero it bursts
 // outwards and fades; removed by a cat it shrinks away.
 //
-// Only the two picture objects move; the power-up's own object, which carries the collider,
-// stays on the cell centre. Every motion runs on scaled time, so it rests while the game is
-// paused.
+// The picture and its glow are drawn larger than the collider (pictureScale cells), so that a
+// power-up reads at a glance on a phone or a 720p window. Only the two picture objects move;
+// the power-up's own object, which carries the collider, stays on the cell centre. The
+// power-up's motions run on scaled time, so it rests while the game is paused; its pop runs on
+// real time, so a taken power-up never stays drawn on a frozen board (a level-complete dialog
+// over the capture that took it, a failure spread), and a level start removes it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,6 +23,7 @@ class SpriteRenderer;
 class PowerUpLook : public engine::Component {
 public:
     struct Settings {
+        float pictureScale = 1.f;             // drawn size of the picture and glow, in cells
         float appearTime = 0.35f;             // seconds to grow to full size
         float bobHeight = 0.08f;              // cells above and below the rest position
         float bobPeriod = 1.6f;               // seconds per bob
@@ -44,8 +48,9 @@ public:
     void Update() override;
 
     // Leaves the pop where the power-up is drawn now: a burst if `eaten` by the hero, else a
-    // shrink. The pop is an object of its own (a root, named "PowerUpPop") that removes
-    // itself when it is done, so it outlives the power-up's object.
+    // shrink. The pop is an object of its own ("PowerUpPop", a sibling of the power-up under
+    // the same parent) that removes itself after its real-time duration, so it outlives the
+    // power-up's object but not its level.
     void Pop(bool eaten);
 
 private:

@@ -88,6 +88,7 @@ PowerUpPrefabsConfig::Template ReadTemplate(const ConfigReader& c, const SpriteA
 
 PowerUpLook::Settings ReadLook(const ConfigReader& c) {
     PowerUpLook::Settings s;
+    s.pictureScale = c.FloatAbove("pictureScale", 0.f);
     s.appearTime = c.FloatAtLeast("appearTime", 0.f);
     s.bobHeight = c.FloatAtLeast("bobHeight", 0.f);
     s.bobPeriod = c.FloatAbove("bobPeriod", 0.f);

@@ -28,9 +28,9 @@ public:
     // Publishes Instance.
     void Awake() override;
 
-    // Removes the previous level's power-ups (at the end of the frame) and draws the current
-    // level's numberPowerups thresholds, each in 0 .. percentageToWin - 1, kept in draw order
-    // (repeats allowed). Called by the board's level start before the empty board is built.
+    // Removes the previous level's power-ups and the pops of taken ones (at the end of the
+    // frame) and draws the current level's numberPowerups thresholds, each in
+    // 0 .. percentageToWin - 1, kept in draw order (repeats allowed). Called by the board's level start before the empty board is built.
     void StartLevel();
     // Called by the board with the truncated captured percentage after every collider rebuild.
     // At or above percentageToWin the level is completed and nothing spawns. Otherwise every

@@ -120,7 +120,8 @@ TEST_F(PowerUpTest, OnlyTheHeroAndCatsTakeItAndOnlyTheFirstTouchCounts) {
 
     Run(1);
     EXPECT_TRUE(powerups->PowerUps().empty());
-    EXPECT_TRUE(powerups->gameObject().Children().empty());
+    for (const GameObject* child : powerups->gameObject().Children())
+        EXPECT_EQ(child->Name(), "PowerUpPop") << "only the pops are left, for their moment";
 }
 
 TEST_F(PowerUpTest, AStopperEatenDuringASlowStopsEveryCatThenAllMoveAtFullSpeed) {
@@ -173,7 +174,7 @@ TEST_F(PowerUpTest, ItBobsOverAPulsingGlowOnItsCellAndPopsWhenTaken) {
         dim = std::min(dim, glow.color.a);
         bright = std::max(bright, glow.color.a);
         ASSERT_EQ(powerUp.transform().Position().XY(), Center(8, 5)) << "the collider stays put";
-        ASSERT_FLOAT_EQ(picture.transform.LocalScale().x, 1.f);
+        ASSERT_FLOAT_EQ(picture.transform.LocalScale().x, look.pictureScale);
     }
     EXPECT_GE(low, -look.bobHeight - 1e-4f);
     EXPECT_LE(high, look.bobHeight + 1e-4f);
@@ -190,7 +191,7 @@ TEST_F(PowerUpTest, ItBobsOverAPulsingGlowOnItsCellAndPopsWhenTaken) {
     const auto* burst = pop->FindChild("Picture")->GetComponent<SpriteRenderer>();
     EXPECT_EQ(burst->sprite->Name(), "powerup_ball");
     RunFor(look.popTime / 2.f);
-    EXPECT_GT(burst->transform().LocalScale().x, 1.2f);
+    EXPECT_GT(burst->transform().LocalScale().x, 1.2f * look.pictureScale);
     EXPECT_LT(burst->color.a, 1.f);
     RunFor(look.popTime);
     EXPECT_EQ(rt().Find("PowerUpPop"), nullptr);
@@ -204,9 +205,37 @@ TEST_F(PowerUpTest, ItBobsOverAPulsingGlowOnItsCellAndPopsWhenTaken) {
     RunFor(look.vanishTime * 0.8f);
     pop = rt().Find("PowerUpPop");
     ASSERT_NE(pop, nullptr);
-    EXPECT_LT(pop->FindChild("Picture")->transform.LocalScale().x, 1.f);
+    EXPECT_LT(pop->FindChild("Picture")->transform.LocalScale().x, look.pictureScale);
     RunFor(look.vanishTime * 0.3f);
     EXPECT_EQ(rt().Find("PowerUpPop"), nullptr);
+}
+
+// A taken power-up's pop never outstays its moment: not while the game stands frozen (the
+// level-complete dialog over the capture that took it, a failure spread), whether the hero ate
+// it or a cat removed it, and not past a level start.
+TEST_F(PowerUpTest, ATakenPowerUpIsNotLeftDrawnOnAFrozenBoardOrInTheNextLevel) {
+    Build();
+    const PowerUpLook::Settings& look = RealConfig().look;
+    Collider2D& heroBox = *hero->GetComponent<BoxCollider2D>();
+    GameObject& cat =
+        rt().Instantiate(ghosts->m_bouncerGhostPrefab, Vec3(Center(1, 1)), &ghosts->gameObject());
+    Collider2D& catSensor = *cat.FindChild("Sensor")->GetComponent<CircleCollider2D>();
+    for (Collider2D* taker : {&heroBox, &catSensor}) {
+        Place(Kind::SpeedBooster, Center(8, 5)).OnTriggerEnter2D(*taker);
+        rt().Clock().SetTimeScale(0.f);
+        Run(1);
+        ASSERT_NE(rt().Find("PowerUpPop"), nullptr);
+        RunFor(std::max(look.popTime, look.vanishTime) + 0.05f);
+        EXPECT_EQ(rt().Find("PowerUpPop"), nullptr) << "frozen, it still went in its time";
+        rt().Clock().SetTimeScale(1.f);
+    }
+
+    Place(Kind::GhostSlower, Center(10, 5)).OnTriggerEnter2D(heroBox);
+    Run(1);
+    ASSERT_NE(rt().Find("PowerUpPop"), nullptr);
+    powerups->StartLevel();
+    Run(1);
+    EXPECT_EQ(rt().Find("PowerUpPop"), nullptr) << "the next level starts clean";
 }
 
 TEST_F(PowerUpTest, ConfigurationErrorsNameTheField) {
@@ -233,6 +262,7 @@ TEST_F(PowerUpTest, ConfigurationErrorsNameTheField) {
          },
          "powerups.spawnDelay"},
         {[](auto& j) { j["colliderSize"] = 1.5; }, "powerups.colliderSize"},
+        {[](auto& j) { j["look"]["pictureScale"] = 0.0; }, "powerups.look.pictureScale"},
     };
     const nlohmann::json real = SceneFile().Object("powerups").Json();
     ASSERT_EQ(real["templates"][1]["component"], "GhostSlower_PU");
