@@ -94,36 +94,6 @@ void DressAvatarButton(GameObject& root, const ButtonLook& look) {
     root.AddComponent<ClickAudioButton>();
 }
 
-// A localized button of `c` ("colour", optional "icon" and "iconSize") placed by `c`.
-UIButton& MakeButton(GameObject& parent, const std::string& name, const ConfigReader& c,
-                     const SpriteAtlas& atlas, TextID caption, std::vector<UIImage*>& images) {
-    const std::string colour = c.String("colour");
-    if (!atlas.Has("ui_button_" + colour)) c.Fail("colour", "no button skin of that colour");
-    UIButton& button = BuildLocalizedButton(parent, atlas, name, colour, caption);
-    layout::PlaceBy(button.rectTransform(), c);
-    images.push_back(button.gameObject().GetComponent<UIImage>());
-    if (c.Has("icon")) {
-        const float size = c.FloatAbove("iconSize", 0.f);
-        UIImage& icon = CreateImage(button.gameObject(), "Icon", layout::Picture(c, "icon", atlas));
-        icon.preserveAspect = true;
-        icon.raycastTarget = false;
-        icon.rectTransform().Place({0.f, 0.5f}, {18.f, -3.f}, {size, size});
-        // The caption moves right of the glyph.
-        if (GameObject* label = button.gameObject().FindChild("Label"))
-            label->GetComponent<RectTransform>()->Stretch(18.f + size + 8.f, 6.f, 18.f, 12.f);
-        images.push_back(&icon);
-    }
-    return button;
-}
-
-template <typename T>
-void OnClick(UIButton& button, T& target, void (T::*handler)()) {
-    Ref<T> ref = &target;
-    button.onClick.Add([ref, handler] {
-        if (T* t = ref.Get()) (t->*handler)();
-    });
-}
-
 }  // namespace
 
 AvatarManager& BuildAvatarManager(Runtime& runtime, const ConfigReader& c,
@@ -169,6 +139,8 @@ ChangeAvatarDialog& BuildChangeAvatarDialog(GameObject& canvasRoot, const Config
     GameObject& root = *panel.gameObject().Parent();
     root.SetActive(false);
     AddPopIn(root, panel, c.FloatAtLeast("popSeconds", 0.f), c.FloatAbove("popFromScale", 0.f));
+    AddScreenFit(root, panel, c.FloatAtLeast("screenMargin", 0.f),
+                 c.FloatAbove("maxScreenScale", 0.f));
     GameObject& p = panel.gameObject();
 
     const ConfigReader gridCfg = c.Object("grid");
@@ -190,11 +162,11 @@ ChangeAvatarDialog& BuildChangeAvatarDialog(GameObject& canvasRoot, const Config
     hint.m_text->minSize = hintCfg.FloatAbove("fontSize", 0.f) * 0.6f;
     layout::PlaceBy(hint.m_text->rectTransform(), hintCfg);
 
-    std::vector<UIImage*> cancelImages, changeImages;
-    UIButton& cancel = MakeButton(p, "CancelButton", c.Object("cancelButton"), atlas,
-                                  TextID::TEXT_CANCEL, cancelImages);
-    UIButton& change = MakeButton(p, "ChangeButton", c.Object("changeButton"), atlas,
-                                  TextID::TEXT_CHANGE, changeImages);
+    std::vector<UIImage*> changeImages;
+    UIButton& cancel =
+        layout::MakeButton(p, "CancelButton", c.Object("cancelButton"), atlas, TextID::TEXT_CANCEL);
+    UIButton& change = layout::MakeButton(p, "ChangeButton", c.Object("changeButton"), atlas,
+                                          TextID::TEXT_CHANGE, &changeImages);
     std::vector<Ref<ImageGreyEffect>> greys;
     for (UIImage* image : changeImages) greys.push_back(&AddGreyEffect(*image));
 
@@ -204,7 +176,7 @@ ChangeAvatarDialog& BuildChangeAvatarDialog(GameObject& canvasRoot, const Config
         d.m_avatarParent = &grid.gameObject();
         d.m_changeButtonEffect = greys;
     });
-    OnClick(cancel, dialog, &ChangeAvatarDialog::OnBtnClicked_Cancel);
-    OnClick(change, dialog, &ChangeAvatarDialog::OnBtnClicked_Change);
+    layout::OnClick(cancel, dialog, &ChangeAvatarDialog::OnBtnClicked_Cancel);
+    layout::OnClick(change, dialog, &ChangeAvatarDialog::OnBtnClicked_Change);
     return dialog;
 }

@@ -2,9 +2,13 @@
 
 #include <cctype>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UIImage.h"
 #include "game/state/ConfigReader.h"
+#include "ui/frontend/WidgetPrefabs.h"
 
 using namespace engine;
 
@@ -37,12 +41,41 @@ SpritePtr Picture(const ConfigReader& c, const std::string& field, const SpriteA
     return atlas.Get(name);
 }
 
-void PlaceBy(RectTransform& rt, const ConfigReader& c, Vec2 defaultSize) {
+void Box::Apply(RectTransform& rt) const { rt.Place(anchor, position, size); }
+
+Box ReadBox(const ConfigReader& c, Vec2 defaultSize) {
     const Vec2 anchor = Pair(c, "anchor");
     if (anchor.x < 0.f || anchor.x > 1.f || anchor.y < 0.f || anchor.y > 1.f)
         c.Fail("anchor", "expected fractions of the parent between 0 and 1");
     const bool sized = c.Has("size") || defaultSize.x <= 0.f;
-    rt.Place(anchor, Pair(c, "position"), sized ? Size(c, "size") : defaultSize);
+    return {anchor, Pair(c, "position"), sized ? Size(c, "size") : defaultSize};
+}
+
+void PlaceBy(RectTransform& rt, const ConfigReader& c, Vec2 defaultSize) {
+    ReadBox(c, defaultSize).Apply(rt);
+}
+
+UIButton& MakeButton(GameObject& parent, const std::string& name, const ConfigReader& c,
+                     const SpriteAtlas& atlas, LocalizationData::TextID caption,
+                     std::vector<UIImage*>* images) {
+    const std::string colour = c.String("colour");
+    if (!atlas.Has("ui_button_" + colour) || !atlas.Has("ui_button_" + colour + "_pressed"))
+        c.Fail("colour", "no button skin \"ui_button_" + colour + "\" in the atlas");
+    UIButton& button = BuildLocalizedButton(parent, atlas, name, colour, caption);
+    PlaceBy(button.rectTransform(), c);
+    if (images) images->push_back(button.gameObject().GetComponent<UIImage>());
+    if (c.Has("icon")) {
+        const float size = c.FloatAbove("iconSize", 0.f);
+        UIImage& icon = CreateImage(button.gameObject(), "Icon", Picture(c, "icon", atlas));
+        icon.preserveAspect = true;
+        icon.raycastTarget = false;
+        // On the face, above its lip, like the caption.
+        icon.rectTransform().Place({0.f, 0.5f}, {18.f, -3.f}, {size, size});
+        if (GameObject* label = button.gameObject().FindChild("Label"))
+            label->GetComponent<RectTransform>()->Stretch(18.f + size + 8.f, 6.f, 18.f, 12.f);
+        if (images) images->push_back(&icon);
+    }
+    return button;
 }
 
 }  // namespace layout

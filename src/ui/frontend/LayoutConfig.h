@@ -7,13 +7,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/UIButton.h"
+#include "localization/LocalizationData.h"
 
 namespace engine {
+class GameObject;
 class RectTransform;
 class SpriteAtlas;
+class UIImage;
 }  // namespace engine
 class ConfigReader;
 
@@ -28,7 +34,31 @@ engine::Color Colour(const ConfigReader& c, const std::string& field);
 // The name of a sprite of `atlas`.
 engine::SpritePtr Picture(const ConfigReader& c, const std::string& field,
                           const engine::SpriteAtlas& atlas);
-// Places `rt` as the box `c` describes; its "size" may be left out when `defaultSize` is given.
+// A placed box read ahead, for templates that place their parts each time they are cloned.
+struct Box {
+    engine::Vec2 anchor, position, size;
+    void Apply(engine::RectTransform& rt) const;
+};
+// The box `c` describes; its "size" may be left out when `defaultSize` is given.
+Box ReadBox(const ConfigReader& c, engine::Vec2 defaultSize = {});
+// Places `rt` as the box `c` describes (ReadBox).
 void PlaceBy(engine::RectTransform& rt, const ConfigReader& c, engine::Vec2 defaultSize = {});
+
+// A localized button (BuildLocalizedButton) placed by `c`, on the skin of its "colour", with
+// an optional glyph "icon" of "iconSize" left of the caption. Its images (skin, glyph) are
+// appended to `images` when given, for greying.
+engine::UIButton& MakeButton(engine::GameObject& parent, const std::string& name,
+                             const ConfigReader& c, const engine::SpriteAtlas& atlas,
+                             LocalizationData::TextID caption,
+                             std::vector<engine::UIImage*>* images = nullptr);
+
+// Calls `handler` of `target` at each click of `button`, while `target` lives.
+template <typename T>
+void OnClick(engine::UIButton& button, T& target, void (T::*handler)()) {
+    engine::Ref<T> ref = &target;
+    button.onClick.Add([ref, handler] {
+        if (T* t = ref.Get()) (t->*handler)();
+    });
+}
 
 }  // namespace layout

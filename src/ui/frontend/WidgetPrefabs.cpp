@@ -1,5 +1,6 @@
 #include "ui/frontend/WidgetPrefabs.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tweener.h"
@@ -152,6 +154,30 @@ public:
         g->alpha = 0.f;
         tweener->ScaleTo(*rt, {1.f, 1.f}, seconds).SetEase(Ease::OutBack).SetUnscaledTime();
         tweener->FadeAlpha(*g, 1.f, seconds * 0.6f).SetEase(Ease::OutQuad).SetUnscaledTime();
+    }
+};
+
+// Scales its dialog's object to the screen (AddScreenFit).
+class ScreenFit : public Component {
+public:
+    Ref<RectTransform> panel;
+    float margin = 0.f;
+    float maxScale = 1.f;
+
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+
+private:
+    void Fit() {
+        const Canvas* canvas = Canvas::Of(gameObject());
+        RectTransform* self = GetComponent<RectTransform>();
+        const RectTransform* p = panel.Get();
+        if (!canvas || !self || !p || p->sizeDelta.x <= 0.f || p->sizeDelta.y <= 0.f) return;
+        const Vec2 room = canvas->Size();
+        const float fit = std::min((room.x - 2.f * margin) / p->sizeDelta.x,
+                                   (room.y - 2.f * margin) / p->sizeDelta.y);
+        const float scale = std::clamp(fit, 1.f, std::max(1.f, maxScale));
+        self->localScale = {scale, scale};
     }
 };
 
@@ -326,6 +352,14 @@ void AddPopIn(GameObject& on, RectTransform& panel, float seconds, float fromSca
     });
 }
 
+
+void AddScreenFit(GameObject& on, RectTransform& panel, float margin, float maxScale) {
+    on.AddComponent<ScreenFit>([&](ScreenFit& f) {
+        f.panel = &panel;
+        f.margin = margin;
+        f.maxScale = maxScale;
+    });
+}
 
 // --- Spinner ----------------------------------------------------------------------------------
 

@@ -147,13 +147,7 @@ Button MakeButton(GameObject& parent, const std::string& name, const ConfigReade
     return b;
 }
 
-template <typename T>
-void OnClick(UIButton& button, T& target, void (T::*handler)()) {
-    Ref<T> ref = &target;
-    button.onClick.Add([ref, handler] {
-        if (T* t = ref.Get()) (t->*handler)();
-    });
-}
+using layout::OnClick;
 
 // The end-of-run buttons that lead on (to the result, to the main menu) are built with the
 // dialog but stay disabled until the result dialog and the main menu are part of the game;
