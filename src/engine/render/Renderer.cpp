@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Font.h"
@@ -16,19 +17,18 @@
 
 namespace engine {
 
+using render_detail::OuterPixels;
+
 namespace {
 
 Uint8 ToByte(float v) { return Uint8(std::lround(Clamp(v != v ? 0.f : v, 0.f, 1.f) * 255.f)); }
 
-SDL_Rect OuterPixels(const SDL_FRect& r) {
-    int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
-    int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 }  // namespace
 
-Renderer::Renderer(Runtime& runtime) : m_runtime(runtime) { AdoptExisting(); }
+Renderer::Renderer(Runtime& runtime)
+    : m_runtime(runtime), m_backdrop(std::make_unique<render_detail::Backdrop>(*this)) {
+    AdoptExisting();
+}
 
 Renderer::~Renderer() {
     Close();
@@ -128,8 +128,7 @@ void Renderer::Close() {
 
 void Renderer::ReleaseAllTextures() {
     for (Drawable* d : m_drawables) d->ReleaseTextures();
-    if (m_backdrop.texture) SDL_DestroyTexture(m_backdrop.texture);
-    m_backdrop.texture = nullptr;
+    m_backdrop->Release();
     m_textures.reset();
     m_texts.SetRenderer(nullptr);
     ++m_textureEpoch;
@@ -608,15 +607,14 @@ bool Renderer::CoversTarget(const SDL_FRect& r) const {
            r.y + r.h >= float(m_output.y);
 }
 
-void Renderer::FillCameraBackground(const Camera& camera, const CameraView& view) {
-    // The camera's background replaces what is there (its alpha does not blend it with the
-    // bars). A clear is the cheapest full-target pass, so it is one when there are no bars.
-    SetDrawColor(camera.backgroundColor);
-    if (CoversTarget(view.viewport)) {
+void Renderer::FillOpaque(const SDL_FRect& area, Color color) {
+    // Replaces what is there: the colour's alpha does not blend it with what was drawn.
+    SetDrawColor(color);
+    if (CoversTarget(area)) {
         SDL_RenderClear(m_sdl);
     } else {
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRectF(m_sdl, &view.viewport);
+        SDL_RenderFillRectF(m_sdl, &area);
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
     }
 }
@@ -633,97 +631,17 @@ void Renderer::DrawWorld(const Camera& camera) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->CreationIndex() < b->CreationIndex();
     });
-    size_t first = DrawBackdrop(camera, view);
-    if (first == 0) FillCameraBackground(camera, view);
+    size_t first = m_backdrop->Draw(camera, view, m_drawList);
+    // The camera's background covers the viewport (a clear when there are no bars).
+    if (first == 0) FillOpaque(view.viewport, camera.backgroundColor);
     ApplyClip(&clip);
     for (size_t i = first; i < m_drawList.size(); ++i) m_drawList[i]->Draw(*this, view);
     SetRenderTarget(nullptr);  // in case a drawable left its cache texture as the target
 }
 
-size_t Renderer::DrawBackdrop(const Camera& camera, const CameraView& view) {
-    Backdrop& b = m_backdrop;
-    size_t count = 0;
-    while (count < m_drawList.size() && m_drawList[count]->backdrop) ++count;
-    if (count == 0 || m_output.x > m_maxTextureSize || m_output.y > m_maxTextureSize) {
-        b.members.clear();
-        return 0;
-    }
-    bool all = false;
-    if (!b.texture || b.size != m_output || b.epoch != m_textureEpoch) {
-        if (b.texture) SDL_DestroyTexture(b.texture);
-        b.texture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      m_output.x, m_output.y);
-        if (!b.texture) {
-            b.members.clear();
-            return 0;
-        }
-        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeNearest);
-        b.size = m_output;
-        b.epoch = m_textureEpoch;
-        all = true;
-    }
-    // The same drawables through the same view, or everything is redrawn.
-    bool sameMembers = b.members.size() == count;
-    for (size_t i = 0; sameMembers && i < count; ++i)
-        sameMembers = b.members[i].first == m_drawList[i] &&
-                      b.members[i].second == m_drawList[i]->CreationIndex();
-    if (!sameMembers) {
-        b.members.clear();
-        for (size_t i = 0; i < count; ++i)
-            b.members.emplace_back(m_drawList[i], m_drawList[i]->CreationIndex());
-        all = true;
-    }
-    const SDL_FRect& vp = view.viewport;
-    if (vp.x != b.viewport.x || vp.y != b.viewport.y || vp.w != b.viewport.w ||
-        vp.h != b.viewport.h || !(view.center == b.center) ||
-        view.pixelsPerUnit != b.pixelsPerUnit || !(camera.backgroundColor == b.background)) {
-        b.viewport = vp;
-        b.center = view.center;
-        b.pixelsPerUnit = view.pixelsPerUnit;
-        b.background = camera.backgroundColor;
-        all = true;
-    }
-    b.changes.clear();
-    for (size_t i = 0; i < count; ++i)
-        if (!m_drawList[i]->TakeBackdropChanges(view, b.changes)) all = true;
+std::uint64_t Renderer::BackdropRedraws() const { return m_backdrop->Redraws(); }
 
-    SDL_Rect clip = OuterPixels(vp);
-    if (all) {
-        b.changes.assign(1, clip);
-        ++b.redraws;
-    } else if (b.changes.size() > 16) {
-        // Many small changes (a spreading fill): one box round them all.
-        SDL_Rect box = b.changes[0];
-        for (const SDL_Rect& r : b.changes) SDL_UnionRect(&box, &r, &box);
-        b.changes.assign(1, box);
-    }
-    if (!b.changes.empty()) {
-        m_baseTarget = b.texture;
-        SDL_SetRenderTarget(m_sdl, b.texture);
-        if (m_textures) m_textures->BeginPinning(all);
-        for (SDL_Rect r : b.changes) {
-            if (!SDL_IntersectRect(&r, &clip, &r)) continue;
-            ApplyClip(&r);
-            SDL_FRect area{float(r.x), float(r.y), float(r.w), float(r.h)};
-            SetDrawColor(camera.backgroundColor);
-            if (CoversTarget(area)) {
-                SDL_RenderClear(m_sdl);  // the cheapest pass over the whole texture
-            } else {
-                SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
-                SDL_RenderFillRectF(m_sdl, &area);
-                SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
-            }
-            for (size_t i = 0; i < count; ++i) m_drawList[i]->Draw(*this, view);
-        }
-        if (m_textures) m_textures->EndPinning();
-        m_baseTarget = nullptr;
-        SDL_SetRenderTarget(m_sdl, nullptr);
-    }
-    ApplyClip(&clip);
-    SDL_RenderCopy(m_sdl, b.texture, &clip, &clip);
-    return count;
-}
+const SDL_Rect* Renderer::BackdropArea() const { return m_backdrop->Redrawing(); }
 
 void Renderer::DrawOverlays() {
     std::vector<int> ids;

@@ -40,6 +40,7 @@ class Drawable;
 class Font;
 class Sprite;
 namespace render_detail {
+class Backdrop;
 class SpriteTextures;
 }
 
@@ -126,7 +127,10 @@ public:
     void Unregister(Camera& camera);
     size_t DrawableCount() const { return m_drawables.size(); }
     // Whole redraws of the backdrop texture since Open (tests, benchmarks).
-    std::uint64_t BackdropRedraws() const { return m_backdrop.redraws; }
+    std::uint64_t BackdropRedraws() const;
+    // While the backdrop is being redrawn, the render-pixel rectangle being redrawn: a
+    // drawable may draw only what falls there, straight onto the target. nullptr otherwise.
+    const SDL_Rect* BackdropArea() const;
 
     // --- Screen-space drawing ---------------------------------------------------------------
     // Overlays run after the world, in ascending `order` (then in the order they were added),
@@ -203,10 +207,9 @@ private:
     void DrawFrame();
     void DrawWorld(const Camera& camera);
     bool CoversTarget(const SDL_FRect& rect) const;
-    void FillCameraBackground(const Camera& camera, const CameraView& view);
-    // Brings the backdrop up to date and copies it to the screen. Answers how many of the
-    // sorted drawables it covered (0 when there is no backdrop to draw).
-    size_t DrawBackdrop(const Camera& camera, const CameraView& view);
+    // Fills `area` with `color`, replacing what is there (a clear when it covers the target:
+    // the cheapest full-target pass).
+    void FillOpaque(const SDL_FRect& area, Color color);
     void DrawOverlays();
     void RefreshOutputSize();
     void ReleaseAllTextures();
@@ -218,6 +221,7 @@ private:
     void Detach(T& item, std::vector<T*>& list);
     void SetDrawColor(Color c);
     void ApplyClip(const SDL_Rect* clip);
+    friend class render_detail::Backdrop;
 
     Runtime& m_runtime;
     Mode m_mode = Mode::Closed;
@@ -247,18 +251,7 @@ private:
     // being redrawn (a drawable's own texture target returns here).
     SDL_Texture* m_baseTarget = nullptr;
 
-    struct Backdrop {
-        SDL_Texture* texture = nullptr;
-        Int2 size;
-        std::uint64_t epoch = 0;
-        std::vector<std::pair<const Drawable*, std::uint64_t>> members;  // with creation index
-        SDL_FRect viewport{};
-        Vec2 center;
-        float pixelsPerUnit = 0.f;
-        Color background;
-        std::uint64_t redraws = 0;
-        std::vector<SDL_Rect> changes;  // reused each frame
-    } m_backdrop;
+    std::unique_ptr<render_detail::Backdrop> m_backdrop;
 
     struct Overlay {
         int id;

@@ -15,7 +15,17 @@ namespace {
 // Above this many pixels the map is drawn cell by cell instead of through one texture.
 constexpr long kMaxCachePixels = 12L * 1024 * 1024;
 
+// Up to this many changed cells are reported to the backdrop one by one; more as one box.
+constexpr size_t kBackdropCells = 16;
+
 Uint8 ToByte(float v) { return Uint8(std::lround(Clamp(v != v ? 0.f : v, 0.f, 1.f) * 255.f)); }
+
+IntRect Union(const IntRect& a, const IntRect& b) {
+    if (a.Area() == 0) return b;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace
 
@@ -54,12 +64,9 @@ void Tilemap::Grow(IntRect want) {
 
 void Tilemap::MarkDirty(Int2 cell) {
     if (!m_backdropAll) {
-        if (m_backdropCells.size() > size_t(m_area.Area() / 4)) {
-            m_backdropAll = true;
-            m_backdropCells.clear();
-        } else {
-            m_backdropCells.push_back(cell);
-        }
+        if (m_backdropCells.size() < kBackdropCells) m_backdropCells.push_back(cell);
+        ++m_backdropChanged;
+        m_backdropBox = Union(m_backdropBox, {cell.x, cell.y, 1, 1});
     }
     if (m_cacheFull) return;
     // Many changes at once (a new board) are cheaper to redraw whole.
@@ -114,15 +121,15 @@ void Tilemap::SetTilesBlock(IntRect area, const std::vector<const Tile*>& tiles)
 void Tilemap::ClearAllTiles() {
     std::fill(m_cells.begin(), m_cells.end(), nullptr);
     m_tileCount = 0;
-    m_cacheFull = true;
-    m_dirty.clear();
-    m_backdropAll = true;
+    RefreshAllTiles();
 }
 
 void Tilemap::RefreshAllTiles() {
     m_cacheFull = true;
     m_dirty.clear();
-    m_backdropAll = true;
+    // Every cell changed: the backdrop redraws the map's box.
+    m_backdropChanged = kBackdropCells + size_t(m_area.Area());
+    m_backdropBox = Union(m_backdropBox, m_area);
 }
 
 IntRect Tilemap::CellBounds() const {
@@ -167,17 +174,6 @@ void Tilemap::ReleaseTextures() {
     m_cache = nullptr;
     m_cacheFull = true;
     m_dirty.clear();
-}
-
-void Tilemap::DrawCell(Renderer& renderer, const Tile& tile, const SDL_FRect& rect,
-                       Vec2 cellPixels) {
-    if (!tile.sprite) return;
-    SDL_Rect src;
-    SDL_Texture* t = renderer.SpriteTexture(*tile.sprite, cellPixels, src);
-    if (!t) return;
-    SDL_SetTextureColorMod(t, ToByte(tile.color.r), ToByte(tile.color.g), ToByte(tile.color.b));
-    SDL_SetTextureAlphaMod(t, ToByte(tile.color.a));
-    SDL_RenderCopyF(renderer.SdlRenderer(), t, &src, &rect);
 }
 
 bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float cellH) {
@@ -269,39 +265,45 @@ bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float
     return true;
 }
 
-void Tilemap::DrawVisible(Renderer& renderer, const CameraView& view, Vec2 bottomLeft,
-                          float cellW, float cellH) {
-    // The cells inside the viewport, in stored-block coordinates.
-    const SDL_FRect& vp = view.viewport;
-    int i0 = std::max(0, int(std::floor((vp.x - bottomLeft.x) / cellW)));
-    int i1 = std::min(m_area.width, int(std::ceil((vp.x + vp.w - bottomLeft.x) / cellW)));
-    int j0 = std::max(0, int(std::floor((bottomLeft.y - (vp.y + vp.h)) / cellH)));
-    int j1 = std::min(m_area.height, int(std::ceil((bottomLeft.y - vp.y) / cellH)));
+void Tilemap::DrawCells(Renderer& renderer, const SDL_Rect& area, Vec2 bottomLeft, float cellW,
+                        float cellH) {
+    // The map's corner on a whole pixel and each cell edge rounded from there, as in the
+    // cached texture. A cell of margin round `area`: rounding moves edges by half a pixel.
+    float ox = std::round(bottomLeft.x), oy = std::round(bottomLeft.y);
+    int i0 = std::max(0, int(std::floor((float(area.x) - ox) / cellW)) - 1);
+    int i1 = std::min(m_area.width, int(std::ceil((float(area.x + area.w) - ox) / cellW)) + 1);
+    int j0 = std::max(0, int(std::floor((oy - float(area.y + area.h)) / cellH)) - 1);
+    int j1 = std::min(m_area.height, int(std::ceil((oy - float(area.y)) / cellH)) + 1);
     // One pass per distinct tile keeps copies of the same texture together (SDL batches them).
-    std::vector<const Tile*> seen;
-    for (int pass = 0;; ++pass) {
-        const Tile* current = nullptr;
+    m_drawTiles.clear();
+    const Tile* last = nullptr;
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
+            const Tile* t = m_cells[size_t(i + j * m_area.width)];
+            if (!t || t == last || !t->sprite) continue;
+            last = t;
+            if (std::find(m_drawTiles.begin(), m_drawTiles.end(), t) == m_drawTiles.end())
+                m_drawTiles.push_back(t);
+        }
+    SDL_Renderer* sdl = renderer.SdlRenderer();
+    for (const Tile* tile : m_drawTiles) {
+        SDL_Rect src;
+        SDL_Texture* t = renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src);
+        if (!t) continue;
+        SDL_SetTextureColorMod(t, ToByte(tile->color.r * color.r), ToByte(tile->color.g * color.g),
+                               ToByte(tile->color.b * color.b));
+        SDL_SetTextureAlphaMod(t, ToByte(tile->color.a * color.a));
         for (int j = j0; j < j1; ++j) {
+            float y0 = oy - std::round(float(j + 1) * cellH);
+            float y1 = oy - std::round(float(j) * cellH);
             for (int i = i0; i < i1; ++i) {
-                const Tile* t = m_cells[size_t(i + j * m_area.width)];
-                if (!t) continue;
-                if (!current) {
-                    if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
-                    current = t;
-                    seen.push_back(t);
-                }
-                if (t != current) continue;
-                float x0 = std::round(bottomLeft.x + float(i) * cellW);
-                float x1 = std::round(bottomLeft.x + float(i + 1) * cellW);
-                float y0 = std::round(bottomLeft.y - float(j + 1) * cellH);
-                float y1 = std::round(bottomLeft.y - float(j) * cellH);
-                Tile tinted = *t;
-                tinted.color = {t->color.r * color.r, t->color.g * color.g,
-                                t->color.b * color.b, t->color.a * color.a};
-                DrawCell(renderer, tinted, {x0, y0, x1 - x0, y1 - y0}, {cellW, cellH});
+                if (m_cells[size_t(i + j * m_area.width)] != tile) continue;
+                float x0 = ox + std::round(float(i) * cellW);
+                float x1 = ox + std::round(float(i + 1) * cellW);
+                SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+                SDL_RenderCopyF(sdl, t, &src, &r);
             }
         }
-        if (!current) break;
     }
 }
 
@@ -322,9 +324,17 @@ void Tilemap::Draw(Renderer& renderer, const CameraView& view) {
     Vec2 bottomLeft;
     float cellW = 0.f, cellH = 0.f;
     if (!Placement(view, bottomLeft, cellW, cellH)) return;
+    if (const SDL_Rect* area = renderer.BackdropArea()) {
+        if (m_cache) ReleaseTextures();
+        DrawCells(renderer, *area, bottomLeft, cellW, cellH);
+        return;
+    }
     if (!DrawCached(renderer, bottomLeft, cellW, cellH)) {
         ReleaseTextures();
-        DrawVisible(renderer, view, bottomLeft, cellW, cellH);
+        const SDL_FRect& vp = view.viewport;
+        SDL_Rect visible{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(vp.w)) + 1,
+                         int(std::ceil(vp.h)) + 1};
+        DrawCells(renderer, visible, bottomLeft, cellW, cellH);
     }
 }
 
@@ -337,20 +347,26 @@ bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>&
     m_backdropAll = false;
     Vec2 bottomLeft;
     float cellW = 0.f, cellH = 0.f;
-    if (!same || !Placement(view, bottomLeft, cellW, cellH)) {
-        m_backdropCells.clear();
-        return same;
-    }
-    // A pixel of margin: the map is placed on whole pixels, cells may round either way.
-    for (Int2 c : m_backdropCells) {
-        float x0 = bottomLeft.x + float(c.x - m_area.x) * cellW;
-        float y1 = bottomLeft.y - float(c.y - m_area.y) * cellH;
-        int left = int(std::floor(x0)) - 1, top = int(std::floor(y1 - cellH)) - 1;
-        int right = int(std::ceil(x0 + cellW)) + 1, bottom = int(std::ceil(y1)) + 1;
-        changed.push_back({left, top, right - left, bottom - top});
+    if (same && m_backdropChanged > 0 && Placement(view, bottomLeft, cellW, cellH)) {
+        // A pixel of margin: the map is placed on whole pixels, cells may round either way.
+        auto pixels = [&](const IntRect& c) {
+            float x0 = bottomLeft.x + float(c.x - m_area.x) * cellW;
+            float x1 = bottomLeft.x + float(c.x + c.width - m_area.x) * cellW;
+            float y0 = bottomLeft.y - float(c.y + c.height - m_area.y) * cellH;
+            float y1 = bottomLeft.y - float(c.y - m_area.y) * cellH;
+            int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
+            int right = int(std::ceil(x1)) + 1, bottom = int(std::ceil(y1)) + 1;
+            return SDL_Rect{left, top, right - left, bottom - top};
+        };
+        if (m_backdropChanged > m_backdropCells.size())
+            changed.push_back(pixels(m_backdropBox));
+        else
+            for (Int2 c : m_backdropCells) changed.push_back(pixels({c.x, c.y, 1, 1}));
     }
     m_backdropCells.clear();
-    return true;
+    m_backdropChanged = 0;
+    m_backdropBox = {};
+    return same;
 }
 
 }  // namespace engine

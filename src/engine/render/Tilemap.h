@@ -8,7 +8,8 @@
 //
 // Drawing: the map is kept as one texture, redrawn where cells changed, and copied in one
 // piece each frame; a map too large for that (or seen very close up) draws only its visible
-// cells, grouped by tile.
+// cells, grouped by tile. In the renderer's backdrop it keeps no texture of its own: it draws
+// the cells of the area being redrawn straight into the backdrop.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,8 @@ public:
     void Draw(Renderer& renderer, const CameraView& view) override;
     void ReleaseTextures() override;
     Bounds WorldBounds() const override;
-    // The cells written since the last call, or false after a block change, a new tile look,
-    // a move or a new view.
+    // The cells written since the last call (one box round them when there are many), or
+    // false after the map grew, moved or was tinted, or through a new view.
     bool TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>& changed) override;
 
     // Full rebuilds of the cached map texture so far (benchmarks, tests).
@@ -63,9 +64,10 @@ private:
     int IndexOf(Int2 cell) const;
     void MarkDirty(Int2 cell);
     bool DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float cellH);
-    void DrawVisible(Renderer& renderer, const CameraView& view, Vec2 bottomLeft, float cellW,
-                     float cellH);
-    void DrawCell(Renderer& renderer, const Tile& tile, const SDL_FRect& rect, Vec2 cellPixels);
+    // Draws the cells that fall inside `area` (render pixels) one by one, grouped by tile,
+    // placed exactly as the cached texture places them.
+    void DrawCells(Renderer& renderer, const SDL_Rect& area, Vec2 bottomLeft, float cellW,
+                   float cellH);
     // Where the map's bottom-left corner lands through `view`, and its cell size in pixels;
     // false when it has no size there.
     bool Placement(const CameraView& view, Vec2& bottomLeft, float& cellW, float& cellH) const;
@@ -94,7 +96,10 @@ private:
     Look m_backdropLook;
     bool m_backdropSeen = false;
     bool m_backdropAll = true;
-    std::vector<Int2> m_backdropCells;
+    std::vector<Int2> m_backdropCells;  // the first few changed cells
+    size_t m_backdropChanged = 0;       // cells changed, at most the whole map
+    IntRect m_backdropBox;              // round every changed cell
+    std::vector<const Tile*> m_drawTiles;  // reused by DrawCells
 };
 
 }  // namespace engine

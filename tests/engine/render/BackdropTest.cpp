@@ -87,14 +87,16 @@ protected:
         return Sprite::Create(d);
     }
 
-    // The first pixel where the two worlds differ, or success.
+    // The first pixel where the two worlds differ, or success. A see-through tile drawn
+    // through the tile map's own texture is blended twice and may round two steps away.
     static ::testing::AssertionResult SamePicture(World& a, World& b) {
+        constexpr float kTolerance = 2.5f / 255.f;
         for (int y = 0; y < 180; ++y)
             for (int x = 0; x < 320; ++x) {
                 Color pa = a.renderer.ReadPixel(x, y), pb = b.renderer.ReadPixel(x, y);
-                if (!Near(pa, pb, 1.5f / 255.f))
+                if (!Near(pa, pb, kTolerance))
                     return ::testing::AssertionFailure()
-                           << "pixel " << x << "," << y << ": " << Near(pa, pb, 1.5f / 255.f).message();
+                           << "pixel " << x << "," << y << ": " << Near(pa, pb, kTolerance).message();
             }
         return ::testing::AssertionSuccess();
     }
@@ -121,11 +123,26 @@ TEST_F(BackdropFixture, LooksLikeDirectDrawingThroughEveryChange) {
              for (int i = 0; i < 20; ++i) w.map->SetTile({i, (i * 7) % 14}, &glass);
          },
          false},
+        // Many cells at once redraw only the box round them.
         {"a large block",
          [&](World& w) {
              w.map->SetTilesBlock({0, 0, 20, 10}, std::vector<const Tile*>(200, &glass));
          },
-         true},
+         false},
+        {"half the board under the cat",
+         [&](World& w) {
+             w.map->SetTilesBlock({12, 0, 12, 14}, std::vector<const Tile*>(12 * 14, &solid));
+         },
+         false},
+        {"two far corners",
+         [&](World& w) {
+             for (int i = 0; i < 10; ++i) {
+                 w.map->SetTile({i % 3, i / 3}, nullptr);
+                 w.map->SetTile({23 - i % 3, 13 - i / 3}, &glass);
+             }
+         },
+         false},
+        {"every tile redrawn", [](World& w) { w.map->RefreshAllTiles(); }, false},
         {"a cell outside the map grows it",
          [&](World& w) { w.map->SetTile({25, 2}, &solid); }, true},
         {"the picture moves",
@@ -153,6 +170,7 @@ TEST_F(BackdropFixture, LooksLikeDirectDrawingThroughEveryChange) {
          true},
         {"a cell with the backdrop cut short",
          [&](World& w) { w.map->SetTile({7, 7}, nullptr); }, false},
+        {"the map cleared", [](World& w) { w.map->ClearAllTiles(); }, false},
     };
     for (const Step& s : steps) {
         std::uint64_t before = kept.renderer.BackdropRedraws();

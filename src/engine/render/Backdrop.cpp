@@ -1,0 +1,132 @@
+#include "engine/render/Backdrop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteTextures.h"
+
+namespace engine::render_detail {
+
+namespace {
+
+// Above this many changed rectangles in a frame (a spreading fill) one box round them all is
+// cheaper to redraw than each of them.
+constexpr size_t kMaxChanges = 16;
+
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+SDL_Rect OuterPixels(const SDL_FRect& r) {
+    int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+Backdrop::~Backdrop() { Release(); }
+
+void Backdrop::Release() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    m_texture = nullptr;
+}
+
+bool Backdrop::Prepare(const Camera& camera, const CameraView& view,
+                       const std::vector<Drawable*>& sorted, size_t count) {
+    bool whole = false;
+    Int2 size = m_renderer.RenderSize();
+    if (!m_texture || m_size != size || m_epoch != m_renderer.TextureEpoch()) {
+        Release();
+        m_texture = SDL_CreateTexture(m_renderer.SdlRenderer(), SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+        if (!m_texture) return true;
+        SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+        m_size = size;
+        m_epoch = m_renderer.TextureEpoch();
+        whole = true;
+    }
+    // The same drawables through the same view, or everything is redrawn.
+    bool sameMembers = m_members.size() == count;
+    for (size_t i = 0; sameMembers && i < count; ++i)
+        sameMembers = m_members[i].first == sorted[i] &&
+                      m_members[i].second == sorted[i]->CreationIndex();
+    if (!sameMembers) {
+        m_members.clear();
+        for (size_t i = 0; i < count; ++i)
+            m_members.emplace_back(sorted[i], sorted[i]->CreationIndex());
+        whole = true;
+    }
+    if (!SameRect(view.viewport, m_viewport) || !(view.center == m_center) ||
+        view.pixelsPerUnit != m_pixelsPerUnit || !(camera.backgroundColor == m_background)) {
+        m_viewport = view.viewport;
+        m_center = view.center;
+        m_pixelsPerUnit = view.pixelsPerUnit;
+        m_background = camera.backgroundColor;
+        whole = true;
+    }
+    return whole;
+}
+
+size_t Backdrop::Draw(const Camera& camera, const CameraView& view,
+                      const std::vector<Drawable*>& sorted) {
+    size_t count = 0;
+    while (count < sorted.size() && sorted[count]->backdrop) ++count;
+    Int2 size = m_renderer.RenderSize();
+    int maxSize = m_renderer.MaxTextureSize();
+    if (count == 0 || size.x > maxSize || size.y > maxSize) {
+        m_members.clear();
+        return 0;
+    }
+    bool whole = Prepare(camera, view, sorted, count);
+    if (!m_texture) {
+        m_members.clear();
+        return 0;
+    }
+    // Every drawable is asked, so that each forgets what it reported.
+    m_changes.clear();
+    for (size_t i = 0; i < count; ++i)
+        if (!sorted[i]->TakeBackdropChanges(view, m_changes)) whole = true;
+    if (whole || !m_changes.empty()) Redraw(camera, view, sorted, count, whole);
+    SDL_Rect clip = OuterPixels(view.viewport);
+    m_renderer.ApplyClip(&clip);
+    SDL_RenderCopy(m_renderer.SdlRenderer(), m_texture, &clip, &clip);
+    return count;
+}
+
+void Backdrop::Redraw(const Camera& camera, const CameraView& view,
+                      const std::vector<Drawable*>& sorted, size_t count, bool whole) {
+    SDL_Rect clip = OuterPixels(view.viewport);
+    if (whole) {
+        m_changes.assign(1, clip);
+        ++m_redraws;
+    } else if (m_changes.size() > kMaxChanges) {
+        SDL_Rect box = m_changes[0];
+        for (const SDL_Rect& r : m_changes) SDL_UnionRect(&box, &r, &box);
+        m_changes.assign(1, box);
+    }
+    SDL_Renderer* sdl = m_renderer.SdlRenderer();
+    SpriteTextures* textures = m_renderer.m_textures.get();
+    m_renderer.m_baseTarget = m_texture;
+    SDL_SetRenderTarget(sdl, m_texture);
+    if (textures) textures->BeginPinning(whole);
+    m_redrawing = true;
+    for (const SDL_Rect& change : m_changes) {
+        if (!SDL_IntersectRect(&change, &clip, &m_area)) continue;
+        m_renderer.ApplyClip(&m_area);
+        m_renderer.FillOpaque(
+            {float(m_area.x), float(m_area.y), float(m_area.w), float(m_area.h)},
+            camera.backgroundColor);
+        for (size_t i = 0; i < count; ++i) sorted[i]->Draw(m_renderer, view);
+    }
+    m_redrawing = false;
+    if (textures) textures->EndPinning();
+    m_renderer.m_baseTarget = nullptr;
+    SDL_SetRenderTarget(sdl, nullptr);
+}
+
+}  // namespace engine::render_detail

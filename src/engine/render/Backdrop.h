@@ -1,0 +1,72 @@
+// The backdrop: the camera's background and the leading run of drawables marked `backdrop`
+// (a background picture, a board), kept drawn in one texture the size of the target and
+// copied to the screen in one opaque pass. Each frame its drawables report what changed
+// (Drawable::TakeBackdropChanges) and only those rectangles are drawn again; a new view, a new
+// set of drawables, a lost texture or a drawable that cannot say what changed redraws it whole.
+// Internal to the render layer: the Renderer owns one and calls it from its world pass.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/render/CameraView.h"
+
+namespace engine {
+
+class Camera;
+class Drawable;
+class Renderer;
+
+namespace render_detail {
+
+// The smallest whole-pixel rectangle holding `r`.
+SDL_Rect OuterPixels(const SDL_FRect& r);
+
+class Backdrop {
+public:
+    explicit Backdrop(Renderer& renderer) : m_renderer(renderer) {}
+    ~Backdrop();
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+
+    // Brings the texture up to date for the drawables of `sorted` (in drawing order) seen
+    // through `view`, and copies it to the current target. Answers how many of `sorted` it
+    // covered: 0 when there is no backdrop (no leading backdrop drawable, a target too large
+    // for one texture, or no texture to be had), and the caller draws them all itself.
+    size_t Draw(const Camera& camera, const CameraView& view,
+                const std::vector<Drawable*>& sorted);
+    // While the texture is being redrawn: the render-pixel rectangle being redrawn (drawables
+    // draw only what falls there, straight onto the texture). nullptr otherwise.
+    const SDL_Rect* Redrawing() const { return m_redrawing ? &m_area : nullptr; }
+    // Drops the texture (closing, a lost device); the next Draw redraws whole.
+    void Release();
+    // Whole redraws since the renderer was made.
+    std::uint64_t Redraws() const { return m_redraws; }
+
+private:
+    // Whether the texture must be redrawn whole; makes it when missing or outgrown.
+    bool Prepare(const Camera& camera, const CameraView& view,
+                 const std::vector<Drawable*>& sorted, size_t count);
+    void Redraw(const Camera& camera, const CameraView& view,
+                const std::vector<Drawable*>& sorted, size_t count, bool whole);
+
+    Renderer& m_renderer;
+    SDL_Texture* m_texture = nullptr;
+    Int2 m_size;
+    std::uint64_t m_epoch = 0;
+    std::vector<std::pair<const Drawable*, std::uint64_t>> m_members;  // with creation index
+    SDL_FRect m_viewport{};
+    Vec2 m_center;
+    float m_pixelsPerUnit = 0.f;
+    Color m_background;
+    std::uint64_t m_redraws = 0;
+    std::vector<SDL_Rect> m_changes;  // reused each frame
+    bool m_redrawing = false;
+    SDL_Rect m_area{};
+};
+
+}  // namespace render_detail
+}  // namespace engine
