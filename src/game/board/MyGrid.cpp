@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <tuple>
 
 #include "audio/MyAudioManager.h"
 #include "engine/anim/Animator.h"
@@ -29,6 +28,11 @@ using CellStatus = MyAlgorithm::CellStatus;
 Ref<MyGrid> MyGrid::Instance;
 
 namespace {
+
+// The order the cover search finds rectangles in: by top row, then by left column.
+bool FoundBefore(const IntRect& a, const IntRect& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
 
 // Real-time pause between two steps of the failure spread, and the pause of a hit that found
 // no trail to paint.
@@ -175,11 +179,12 @@ void MyGrid::CreateColliders(bool checkSpawnIWBGhost) {
     // Trail cells count as space: only the trail's triggers matter to the enemies there.
     for (std::size_t i = 0; i < n; ++i)
         marks[i] = states[i] != CellState::Captured ? CellStatus::Unvisited : CellStatus::Empty;
+    // In the cover search's order: the row above the board, the left and right of its rows.
     const std::vector<IntRect> outsideFrame = {
         {0, -1, m_width, 1},        // above the top row
         {-1, 0, 1, m_height},       // left of the left column
-        {0, m_height, m_width, 1},  // below the bottom row
         {m_width, 0, 1, m_height},  // right of the right column
+        {0, m_height, m_width, 1},  // below the bottom row
     };
     CreateColliders(flags, m_spaceColliderParent.Get(), false, &outsideFrame);
 
@@ -197,71 +202,62 @@ void MyGrid::CreateColliders(MyAlgorithm::Matrix<CellStatus>& flags, GameObject*
     if (checkSpawnIWBGhost)
         if (GhostsManager* g = GhostsManager::Instance.Get()) g->CheckSpawnIWBGhost(rects);
     if (!parent) return;
-    if (extraColliders) rects.insert(rects.end(), extraColliders->begin(), extraColliders->end());
-    ReplaceBoxColliders(*parent, rects);
+    if (extraColliders) {
+        std::vector<IntRect> found = std::move(rects);
+        rects.resize(found.size() + extraColliders->size());
+        std::merge(found.begin(), found.end(), extraColliders->begin(), extraColliders->end(),
+                   rects.begin(), FoundBefore);
+    }
+    ReplaceBoxColliders(*parent, rects,
+                        parent == m_wallColliderParent.Get() ? m_wallColliders : m_spaceColliders);
 }
 
 // A capture or a broken cell changes only some of the rectangles. A collider whose rectangle
 // is still wanted stays as it is, untouched in the physics world (its contacts go on); the
 // others are moved over the new rectangles, and only what is missing or left over is added or
 // removed. Rebuilding every collider instead made the next physics step pair thousands of new
-// bodies on large, broken-up boards.
-void MyGrid::ReplaceBoxColliders(GameObject& parent, const std::vector<IntRect>& rects) {
-    struct Held {
-        IntRect rect;
-        BoxCollider2D* collider;
-    };
-    auto before = [](const IntRect& a, const IntRect& b) {
-        return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
-    };
-    std::vector<Held> held;
-    for (const auto& c : parent.Components()) {
-        auto* box = dynamic_cast<BoxCollider2D*>(c.get());
-        if (box && !box->IsDestroyRequested()) held.push_back({RectOf(*box), box});
-    }
-    std::sort(held.begin(), held.end(),
-              [&](const Held& a, const Held& b) { return before(a.rect, b.rect); });
-    std::vector<std::size_t> wanted(rects.size());
-    for (std::size_t k = 0; k < wanted.size(); ++k) wanted[k] = k;
-    std::sort(wanted.begin(), wanted.end(),
-              [&](std::size_t a, std::size_t b) { return before(rects[a], rects[b]); });
-
-    // Both lists in the same order: walk them side by side.
+// bodies on large, broken-up boards. Both lists come in the cover search's order, so one walk
+// side by side pairs them.
+void MyGrid::ReplaceBoxColliders(GameObject& parent, const std::vector<IntRect>& rects,
+                                 std::vector<HeldCollider>& held) {
+    assert(std::is_sorted(rects.begin(), rects.end(), FoundBefore) &&
+           "collider rectangles must come in the cover search's order");
+    std::vector<HeldCollider> now(rects.size());
     std::vector<BoxCollider2D*> spare;
     std::vector<std::size_t> missing;
     std::size_t i = 0, j = 0;
-    while (i < held.size() || j < wanted.size()) {
-        if (j == wanted.size() || (i < held.size() && before(held[i].rect, rects[wanted[j]]))) {
-            spare.push_back(held[i++].collider);
-        } else if (i == held.size() || before(rects[wanted[j]], held[i].rect)) {
-            missing.push_back(wanted[j++]);
+    while (i < held.size() || j < rects.size()) {
+        if (i < held.size() && !held[i].collider.Get()) {
+            ++i;  // destroyed by someone else
+        } else if (i < held.size() && (j == rects.size() || FoundBefore(held[i].rect, rects[j]))) {
+            spare.push_back(held[i++].collider.Get());
+        } else if (i == held.size() || FoundBefore(rects[j], held[i].rect)) {
+            missing.push_back(j++);
+        } else if (held[i].rect == rects[j]) {
+            now[j++] = std::move(held[i++]);  // the same rectangle: kept
         } else {
-            ++i;  // the same rectangle: kept
-            ++j;
+            spare.push_back(held[i++].collider.Get());  // the same corner, another size
+            missing.push_back(j++);
         }
     }
-    std::sort(missing.begin(), missing.end());  // new colliders come in the order found
     for (std::size_t k : missing) {
         const IntRect& r = rects[k];
+        BoxCollider2D* box = nullptr;
         if (!spare.empty()) {
-            SetColliderProp(*spare.back(), r);
+            box = spare.back();
             spare.pop_back();
-            continue;
+            SetColliderProp(*box, r);
+        } else {
+            // Shaped before it joins the physics world, so its fixture is built once.
+            box = &parent.AddComponent<BoxCollider2D>([&](BoxCollider2D& b) {
+                b.offset = RectCenter(r);
+                b.size = {float(r.width), float(r.height)};
+            });
         }
-        // Shaped before it joins the physics world, so its fixture is built once.
-        parent.AddComponent<BoxCollider2D>([&](BoxCollider2D& box) {
-            box.offset = RectCenter(r);
-            box.size = {float(r.width), float(r.height)};
-        });
+        now[k] = {r, box};
     }
     for (BoxCollider2D* box : spare) runtime().Destroy(*box);
-}
-
-IntRect MyGrid::RectOf(const BoxCollider2D& box) const {
-    const Vec2 topLeft = box.offset + Vec2{-box.size.x * 0.5f, box.size.y * 0.5f};
-    return {int(std::lround(topLeft.x + float(m_width) * 0.5f)),
-            int(std::lround(float(m_height) * 0.5f - topLeft.y)), int(std::lround(box.size.x)),
-            int(std::lround(box.size.y))};
+    held = std::move(now);
 }
 
 Vec2 MyGrid::RectCenter(IntRect r) const {

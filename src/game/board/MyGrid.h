@@ -158,11 +158,19 @@ public:
 private:
     bool HeroRoundsUp() const;
     void RemoveBoxColliders(engine::GameObject& parent);
-    void ReplaceBoxColliders(engine::GameObject& parent, const std::vector<engine::IntRect>& rects);
+    // A collider of the walls or the space with the rectangle it covers.
+    struct HeldCollider {
+        engine::IntRect rect;
+        engine::Ref<engine::BoxCollider2D> collider;
+    };
+    // `rects` in the order the cover search finds them (top row first, left to right);
+    // `held` is what the previous call left for this parent, in the same order.
+    void ReplaceBoxColliders(engine::GameObject& parent, const std::vector<engine::IntRect>& rects,
+                             std::vector<HeldCollider>& held);
     engine::Vec2 RectCenter(engine::IntRect rect) const;
-    engine::IntRect RectOf(const engine::BoxCollider2D& box) const;
 
     StateMatrix m_cellsState;
+    std::vector<HeldCollider> m_wallColliders, m_spaceColliders;
     engine::Ref<engine::BoxCollider2D> m_capturingCollider;  // the trail collider still growing
     engine::IntRect m_capturingColliderBounding;             // the cells it covers
     std::vector<engine::Int2> m_nomperMoveTrack;

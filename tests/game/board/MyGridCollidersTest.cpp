@@ -29,8 +29,8 @@ TEST_F(BoardScene, EmptyBoardHasFourWallsAndOneSpaceWithItsFrame) {
                 ElementsAre(IntRect(0, 0, W, 1), IntRect(0, 1, 1, H - 1),
                             IntRect(W - 1, 1, 1, H - 1), IntRect(1, H - 1, W - 1, 1)));
     EXPECT_THAT(Rects(*space),
-                ElementsAre(IntRect(1, 1, W - 2, H - 2), IntRect(0, -1, W, 1), IntRect(-1, 0, 1, H),
-                            IntRect(0, H, W, 1), IntRect(W, 0, 1, H)));
+                ElementsAre(IntRect(0, -1, W, 1), IntRect(-1, 0, 1, H), IntRect(W, 0, 1, H),
+                            IntRect(1, 1, W - 2, H - 2), IntRect(0, H, W, 1)));
 
     // Offsets are world positions of the rectangles' centres; the sizes are in cells.
     const auto* top = wall->GetComponent<BoxCollider2D>();
@@ -38,7 +38,7 @@ TEST_F(BoardScene, EmptyBoardHasFourWallsAndOneSpaceWithItsFrame) {
     EXPECT_EQ(top->size, Vec2(20.f, 1.f));
     const auto spaces = space->GetComponentsInChildren<BoxCollider2D>();
     ASSERT_EQ(spaces.size(), 5u);
-    EXPECT_EQ(spaces[1]->offset, Vec2(0.f, 6.5f)) << "the strip above the top row";
+    EXPECT_EQ(spaces[0]->offset, Vec2(0.f, 6.5f)) << "the strip above the top row";
     EXPECT_FALSE(top->isTrigger);
     EXPECT_EQ(menu->ProgressText(), "0/75%");
 }
