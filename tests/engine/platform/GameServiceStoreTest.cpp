@@ -109,7 +109,7 @@ TEST_F(BoardTest, ThePageAroundAPlayerIsCentredWhereTheEndsAllow) {
 }
 
 TEST_F(BoardTest, ABetterScoreMovesAPlayerBehindThoseWhoReachedItEarlier) {
-    const std::string& last = order.back();
+    const std::string last = order.back();  // a copy: `order` is rebuilt below
     std::int64_t topScore = model.best[order[0]].score;
     model.Submit(last, topScore);
     ASSERT_TRUE(store->SubmitScore(kBoard, last, topScore));
