@@ -65,8 +65,12 @@ Board& TheBoard(const std::string& name, std::int64_t scoreRange) {
     return boards.emplace(name, std::move(board)).first->second;
 }
 
-const char* BoardName(int index) { return index == 0 ? "trophies" : "wide"; }
-std::int64_t Range(int index) { return index == 0 ? 200 : 1000000; }
+const char* BoardName(int index) {
+    return index == 0 ? "trophies" : "wide";
+}
+std::int64_t Range(int index) {
+    return index == 0 ? 200 : 1000000;
+}
 
 void BM_TopPage(benchmark::State& state) {
     const std::string name = BoardName(int(state.range(0)));

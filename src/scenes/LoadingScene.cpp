@@ -68,9 +68,9 @@ void BuildInterface(Runtime& rt, const ConfigReader& file, const SpriteAtlas& at
     PlaceBy(*spinner.GetComponent<RectTransform>(), spinnerCfg);
 
     ConfigReader textCfg = file.Object("text");
-    LocalizationText& label =
-        BuildLocalizedText(status.gameObject(), "LoadingText",
-                           LocalizationData::TextID::TEXT_LOADING, textCfg.FloatAbove("fontSize", 0.f));
+    LocalizationText& label = BuildLocalizedText(status.gameObject(), "LoadingText",
+                                                 LocalizationData::TextID::TEXT_LOADING,
+                                                 textCfg.FloatAbove("fontSize", 0.f));
     UIText& text = *label.GetComponent<UIText>();
     text.color = ReadColor(textCfg, "color");
     text.shadowColor = ReadColor(textCfg, "shadowColor");

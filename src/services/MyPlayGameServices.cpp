@@ -115,27 +115,27 @@ void MyPlayGameServices::GetLeaderboardPage(ScoreStart start, PageCallback callb
             std::vector<std::string> ids;
             ids.reserve(page.scores.size());
             for (const Score& s : page.scores) ids.push_back(s.userId);
-            me->m_client->LoadUsers(ids, [self, scores = page.scores, callback](
-                                             const std::vector<UserProfile>& users) {
-                MyPlayGameServices* me = self.Get();
-                if (!me) return;
-                const std::string myId = me->m_client->LocalUserId();
-                std::vector<LeaderboardItemModel> rows;
-                rows.reserve(scores.size());
-                for (const Score& s : scores) {
-                    // A player whose profile did not come back is shown without a name.
-                    std::string name;
-                    for (const UserProfile& u : users)
-                        if (u.id == s.userId) {
-                            name = u.displayName;
-                            break;
-                        }
-                    rows.push_back({std::int32_t(s.rank), std::move(name), s.userId == myId,
-                                    static_cast<std::int32_t>(static_cast<std::uint32_t>(
-                                        static_cast<std::uint64_t>(s.value)))});
-                }
-                callback(std::move(rows), true);
-            });
+            me->m_client->LoadUsers(
+                ids, [self, scores = page.scores, callback](const std::vector<UserProfile>& users) {
+                    MyPlayGameServices* me = self.Get();
+                    if (!me) return;
+                    const std::string myId = me->m_client->LocalUserId();
+                    std::vector<LeaderboardItemModel> rows;
+                    rows.reserve(scores.size());
+                    for (const Score& s : scores) {
+                        // A player whose profile did not come back is shown without a name.
+                        std::string name;
+                        for (const UserProfile& u : users)
+                            if (u.id == s.userId) {
+                                name = u.displayName;
+                                break;
+                            }
+                        rows.push_back({std::int32_t(s.rank), std::move(name), s.userId == myId,
+                                        static_cast<std::int32_t>(static_cast<std::uint32_t>(
+                                            static_cast<std::uint64_t>(s.value)))});
+                    }
+                    callback(std::move(rows), true);
+                });
         });
 }
 
@@ -154,13 +154,12 @@ void MyPlayGameServices::GetLeaderboardData(LeaderboardCallback doneCallback) {
             if (row.isMe) return doneCallback(std::move(data), true);
         MyPlayGameServices* me = self.Get();
         if (!me) return;
-        me->GetLeaderboardPage(ScoreStart::PlayerCentered,
-                               [data = std::move(data), doneCallback](auto mine,
-                                                                      bool success) mutable {
-                                   if (!success) return doneCallback(std::nullopt, false);
-                                   data.mySegmentLeaderboard = std::move(*mine);
-                                   doneCallback(std::move(data), true);
-                               });
+        me->GetLeaderboardPage(ScoreStart::PlayerCentered, [data = std::move(data), doneCallback](
+                                                               auto mine, bool success) mutable {
+            if (!success) return doneCallback(std::nullopt, false);
+            data.mySegmentLeaderboard = std::move(*mine);
+            doneCallback(std::move(data), true);
+        });
     });
 }
 

@@ -42,8 +42,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE pending_scores (leaderboard TEXT NOT NULL, player_id TEXT NOT NULL, "
     "score INTEGER NOT NULL, PRIMARY KEY (player_id, leaderboard)) WITHOUT ROWID",
 };
-constexpr const char* kTables[] = {"meta", "players", "scores", "score_counts", "tie_counts",
-                                   "pending_scores"};
+constexpr const char* kTables[] = {"meta",         "players",    "scores",
+                                   "score_counts", "tie_counts", "pending_scores"};
 constexpr int kLevels = 8;  // score_counts 0..7, tie_counts 1..7
 
 std::uint64_t OrderKey(std::int64_t score) {
@@ -78,7 +78,9 @@ std::string UtcTimestamp() {
 // --- Statements ---------------------------------------------------------------------------------
 // Prepared once per connection and kept (the page queries run a dozen statements; preparing
 // them each time would cost more than running them).
-class StatementCache {
+}  // namespace
+
+class GameServiceStore::StatementCache {
 public:
     ~StatementCache() { Clear(); }
     sqlite3_stmt* Get(sqlite3* db, const char* sql) {
@@ -101,15 +103,14 @@ private:
     std::unordered_map<const char*, sqlite3_stmt*> m_statements;  // keyed by the literal
 };
 
-std::unordered_map<sqlite3*, StatementCache>& Caches() {
-    static std::unordered_map<sqlite3*, StatementCache> caches;
-    return caches;
-}
+namespace {
+using StatementCache = GameServiceStore::StatementCache;
 
 // One run of a cached statement: binds, steps, reads, and resets itself when it goes.
 class Query {
 public:
-    Query(sqlite3* db, const char* sql) : m_db(db), m_stmt(db ? Caches()[db].Get(db, sql) : nullptr) {}
+    Query(sqlite3* db, StatementCache& cache, const char* sql)
+        : m_stmt(db ? cache.Get(db, sql) : nullptr) {}
     ~Query() {
         if (m_stmt) {
             sqlite3_reset(m_stmt);
@@ -143,7 +144,6 @@ public:
     }
 
 private:
-    sqlite3* m_db;
     sqlite3_stmt* m_stmt;
 };
 
@@ -183,6 +183,8 @@ std::string NewPlayerId() {
 }  // namespace
 
 // --- Opening ------------------------------------------------------------------------------------
+
+GameServiceStore::GameServiceStore() : m_statements(std::make_unique<StatementCache>()) {}
 
 std::unique_ptr<GameServiceStore> GameServiceStore::OpenInMemory() {
     std::unique_ptr<GameServiceStore> store(new GameServiceStore());
@@ -230,18 +232,18 @@ std::unique_ptr<GameServiceStore> GameServiceStore::Open(const std::string& path
 
 GameServiceStore::~GameServiceStore() {
     if (!m_db) return;
-    Caches().erase(m_db);
+    m_statements->Clear();
     sqlite3_close(m_db);
 }
 
 bool GameServiceStore::OpenFile(const std::string& path, std::string& reason, bool& damaged) {
     if (m_db) {
-        Caches().erase(m_db);
+        m_statements->Clear();
         sqlite3_close(m_db);
         m_db = nullptr;
     }
-    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, 1000);
@@ -252,7 +254,7 @@ bool GameServiceStore::OpenFile(const std::string& path, std::string& reason, bo
         reason = sqlite3_errstr(rc);
         damaged = IsDamage(rc);
     }
-    Caches().erase(m_db);
+    m_statements->Clear();
     sqlite3_close(m_db);
     m_db = nullptr;
     return false;
@@ -276,9 +278,11 @@ bool GameServiceStore::CheckOrCreateSchema(std::string& reason, bool& damaged) {
         damaged = true;
         return false;
     }
-    int version = int(Query(m_db, "PRAGMA user_version").Scalar(-1));
+    int version = int(Query(m_db, *m_statements, "PRAGMA user_version").Scalar(-1));
     std::int64_t objects =
-        Query(m_db, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'").Scalar(-1);
+        Query(m_db, *m_statements,
+              "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'")
+            .Scalar(-1);
     if (version < 0 || objects < 0) return failed(sqlite3_errcode(m_db));
     if (version == 0 && objects == 0) {
         Transaction t(m_db);
@@ -292,7 +296,8 @@ bool GameServiceStore::CheckOrCreateSchema(std::string& reason, bool& damaged) {
         return false;
     } else {
         for (const char* table : kTables) {
-            Query q(m_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+            Query q(m_db, *m_statements,
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
             if (q.Bind(1, std::string(table)).Scalar() != 1) {
                 reason = std::string("the table \"") + table + "\" is missing";
                 damaged = true;
@@ -302,7 +307,7 @@ bool GameServiceStore::CheckOrCreateSchema(std::string& reason, bool& damaged) {
     }
     std::string mode;
     {
-        Query q(m_db, "PRAGMA journal_mode=WAL");
+        Query q(m_db, *m_statements, "PRAGMA journal_mode=WAL");
         if (q.Step() == SQLITE_ROW) mode = q.Text(0);
     }
     if (mode != "wal" && mode != "memory")
@@ -329,11 +334,11 @@ void GameServiceStore::ReportFailure(const std::string& what) const {
 std::string GameServiceStore::LocalPlayerId(const std::string& loginName) {
     std::string id;
     {
-        Query q(m_db, "SELECT value FROM meta WHERE key = 'local_player'");
+        Query q(m_db, *m_statements, "SELECT value FROM meta WHERE key = 'local_player'");
         if (q.Step() == SQLITE_ROW) id = q.Text(0);
     }
     if (!id.empty()) {
-        Query follow(m_db,
+        Query follow(m_db, *m_statements,
                      "UPDATE players SET display_name = ?2 WHERE id = ?1 AND renamed = 0 AND "
                      "display_name <> ?2");
         if (!follow.Bind(1, id).Bind(2, loginName).Run()) ReportFailure("renaming the player");
@@ -341,8 +346,8 @@ std::string GameServiceStore::LocalPlayerId(const std::string& loginName) {
     }
     id = NewPlayerId();
     Transaction t(m_db);
-    Query player(m_db, "INSERT INTO players (id, display_name) VALUES (?1, ?2)");
-    Query meta(m_db, "INSERT INTO meta (key, value) VALUES ('local_player', ?1)");
+    Query player(m_db, *m_statements, "INSERT INTO players (id, display_name) VALUES (?1, ?2)");
+    Query meta(m_db, *m_statements, "INSERT INTO meta (key, value) VALUES ('local_player', ?1)");
     if (!t.Open() || !player.Bind(1, id).Bind(2, loginName).Run() || !meta.Bind(1, id).Run() ||
         !t.Commit()) {
         ReportFailure("creating the local player");
@@ -353,7 +358,7 @@ std::string GameServiceStore::LocalPlayerId(const std::string& loginName) {
 
 bool GameServiceStore::SetPlayer(const std::string& id, const std::string& displayName,
                                  bool renamedByPlayer) {
-    Query q(m_db,
+    Query q(m_db, *m_statements,
             "INSERT INTO players (id, display_name, renamed) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (id) DO UPDATE SET display_name = ?2, renamed = max(renamed, ?3)");
     if (q.Bind(1, id).Bind(2, displayName).Bind(3, renamedByPlayer ? 1 : 0).Run()) return true;
@@ -362,7 +367,7 @@ bool GameServiceStore::SetPlayer(const std::string& id, const std::string& displ
 }
 
 std::optional<std::string> GameServiceStore::DisplayName(const std::string& id) const {
-    Query q(m_db, "SELECT display_name FROM players WHERE id = ?1");
+    Query q(m_db, *m_statements, "SELECT display_name FROM players WHERE id = ?1");
     if (q.Bind(1, id).Step() != SQLITE_ROW) return std::nullopt;
     return q.Text(0);
 }
@@ -371,25 +376,30 @@ std::optional<std::string> GameServiceStore::DisplayName(const std::string& id) 
 
 bool GameServiceStore::AdjustCounts(const std::string& lb, Position p, int delta) {
     for (int level = 0; level < kLevels; ++level) {
-        Query q(m_db,
+        Query q(m_db, *m_statements,
                 "INSERT INTO score_counts (leaderboard, level, bucket, n) VALUES (?1, ?2, ?3, ?4) "
                 "ON CONFLICT DO UPDATE SET n = n + ?4");
         if (!q.Bind(1, lb).Bind(2, level).Bind(3, ScoreBucket(p.score, level)).Bind(4, delta).Run())
             return false;
     }
     for (int level = 1; level < kLevels; ++level) {
-        Query q(m_db,
+        Query q(m_db, *m_statements,
                 "INSERT INTO tie_counts (leaderboard, score, level, bucket, n) "
                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO UPDATE SET n = n + ?5");
-        if (!q.Bind(1, lb).Bind(2, p.score).Bind(3, level).Bind(4, p.reached >> (8 * level))
+        if (!q.Bind(1, lb)
+                 .Bind(2, p.score)
+                 .Bind(3, level)
+                 .Bind(4, p.reached >> (8 * level))
                  .Bind(5, delta)
                  .Run())
             return false;
     }
     if (delta < 0) {
-        Query a(m_db, "DELETE FROM score_counts WHERE leaderboard = ?1 AND n <= 0 AND level = 0 "
-                      "AND bucket = ?2");
-        Query b(m_db, "DELETE FROM tie_counts WHERE leaderboard = ?1 AND score = ?2 AND n <= 0");
+        Query a(m_db, *m_statements,
+                "DELETE FROM score_counts WHERE leaderboard = ?1 AND n <= 0 AND level = 0 "
+                "AND bucket = ?2");
+        Query b(m_db, *m_statements,
+                "DELETE FROM tie_counts WHERE leaderboard = ?1 AND score = ?2 AND n <= 0");
         if (!a.Bind(1, lb).Bind(2, p.score).Run() || !b.Bind(1, lb).Bind(2, p.score).Run())
             return false;
     }
@@ -401,11 +411,13 @@ bool GameServiceStore::SubmitInTransaction(const std::string& lb, const std::str
     std::optional<Position> old = PositionOf(lb, playerId);
     if (old && old->score >= score) return true;
     std::int64_t reached =
-        Query(m_db, "SELECT value FROM meta WHERE key = 'next_reached'").Scalar(1);
-    Query next(m_db, "INSERT INTO meta (key, value) VALUES ('next_reached', ?1) "
-                     "ON CONFLICT (key) DO UPDATE SET value = ?1");
-    Query put(m_db, "INSERT INTO scores (leaderboard, player_id, score, reached) "
-                    "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE SET score = ?3, reached = ?4");
+        Query(m_db, *m_statements, "SELECT value FROM meta WHERE key = 'next_reached'").Scalar(1);
+    Query next(m_db, *m_statements,
+               "INSERT INTO meta (key, value) VALUES ('next_reached', ?1) "
+               "ON CONFLICT (key) DO UPDATE SET value = ?1");
+    Query put(m_db, *m_statements,
+              "INSERT INTO scores (leaderboard, player_id, score, reached) "
+              "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE SET score = ?3, reached = ?4");
     if (old && !AdjustCounts(lb, *old, -1)) return false;
     return next.Bind(1, reached + 1).Run() &&
            put.Bind(1, lb).Bind(2, playerId).Bind(3, score).Bind(4, reached).Run() &&
@@ -433,8 +445,9 @@ bool GameServiceStore::SubmitScores(
 
 bool GameServiceStore::KeepPending(const std::string& lb, const std::string& playerId,
                                    std::int64_t score) {
-    Query q(m_db, "INSERT INTO pending_scores (leaderboard, player_id, score) VALUES (?1, ?2, ?3) "
-                  "ON CONFLICT DO UPDATE SET score = max(score, ?3)");
+    Query q(m_db, *m_statements,
+            "INSERT INTO pending_scores (leaderboard, player_id, score) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT DO UPDATE SET score = max(score, ?3)");
     if (q.Bind(1, lb).Bind(2, playerId).Bind(3, score).Run()) return true;
     ReportFailure("keeping a refused score");
     return false;
@@ -443,8 +456,9 @@ bool GameServiceStore::KeepPending(const std::string& lb, const std::string& pla
 std::vector<GameServiceStore::Pending> GameServiceStore::PendingScores(
     const std::string& playerId) const {
     std::vector<Pending> out;
-    Query q(m_db, "SELECT leaderboard, score FROM pending_scores WHERE player_id = ?1 "
-                  "ORDER BY leaderboard");
+    Query q(m_db, *m_statements,
+            "SELECT leaderboard, score FROM pending_scores WHERE player_id = ?1 "
+            "ORDER BY leaderboard");
     q.Bind(1, playerId);
     while (q.Step() == SQLITE_ROW) out.push_back({q.Text(0), q.Int(1)});
     return out;
@@ -455,8 +469,9 @@ int GameServiceStore::PostPending(const std::string& playerId) {
     if (pending.empty()) return 0;
     Transaction t(m_db);
     bool ok = t.Open();
-    for (const Pending& p : pending) ok = ok && SubmitInTransaction(p.leaderboardId, playerId, p.score);
-    Query forget(m_db, "DELETE FROM pending_scores WHERE player_id = ?1");
+    for (const Pending& p : pending)
+        ok = ok && SubmitInTransaction(p.leaderboardId, playerId, p.score);
+    Query forget(m_db, *m_statements, "DELETE FROM pending_scores WHERE player_id = ?1");
     if (ok && forget.Bind(1, playerId).Run() && t.Commit()) return int(pending.size());
     ReportFailure("posting the kept scores");
     return 0;
@@ -466,7 +481,8 @@ int GameServiceStore::PostPending(const std::string& playerId) {
 
 std::optional<GameServiceStore::Position> GameServiceStore::PositionOf(
     const std::string& lb, const std::string& playerId) const {
-    Query q(m_db, "SELECT score, reached FROM scores WHERE leaderboard = ?1 AND player_id = ?2");
+    Query q(m_db, *m_statements,
+            "SELECT score, reached FROM scores WHERE leaderboard = ?1 AND player_id = ?2");
     if (q.Bind(1, lb).Bind(2, playerId).Step() != SQLITE_ROW) return std::nullopt;
     return Position{q.Int(0), q.Int(1)};
 }
@@ -485,23 +501,32 @@ std::int64_t GameServiceStore::CountBetter(const std::string& lb, Position p) co
     for (int level = 0; level < kLevels; ++level) {
         std::int64_t bucket = ScoreBucket(p.score, level);
         std::int64_t last = level == 0 ? ScoreOfKey(key | 0xff) : (bucket | 0xff);
-        Query q(m_db, "SELECT coalesce(sum(n), 0) FROM score_counts WHERE leaderboard = ?1 AND level = ?2 "
-                      "AND bucket > ?3 AND bucket <= ?4");
+        Query q(
+            m_db, *m_statements,
+            "SELECT coalesce(sum(n), 0) FROM score_counts WHERE leaderboard = ?1 AND level = ?2 "
+            "AND bucket > ?3 AND bucket <= ?4");
         n += q.Bind(1, lb).Bind(2, level).Bind(3, bucket).Bind(4, last).Scalar();
     }
     // The same score reached earlier: the entries of this block, then the blocks before it.
     {
-        Query q(m_db, "SELECT count(*) FROM scores WHERE leaderboard = ?1 AND score = ?2 "
-                      "AND reached >= ?3 AND reached < ?4");
-        n += q.Bind(1, lb).Bind(2, p.score).Bind(3, p.reached & ~std::int64_t(0xff))
+        Query q(m_db, *m_statements,
+                "SELECT count(*) FROM scores WHERE leaderboard = ?1 AND score = ?2 "
+                "AND reached >= ?3 AND reached < ?4");
+        n += q.Bind(1, lb)
+                 .Bind(2, p.score)
+                 .Bind(3, p.reached & ~std::int64_t(0xff))
                  .Bind(4, p.reached)
                  .Scalar();
     }
     for (int level = 1; level < kLevels; ++level) {
         std::int64_t bucket = p.reached >> (8 * level);
-        Query q(m_db, "SELECT coalesce(sum(n), 0) FROM tie_counts WHERE leaderboard = ?1 AND score = ?2 "
-                      "AND level = ?3 AND bucket >= ?4 AND bucket < ?5");
-        n += q.Bind(1, lb).Bind(2, p.score).Bind(3, level).Bind(4, bucket & ~std::int64_t(0xff))
+        Query q(m_db, *m_statements,
+                "SELECT coalesce(sum(n), 0) FROM tie_counts WHERE leaderboard = ?1 AND score = ?2 "
+                "AND level = ?3 AND bucket >= ?4 AND bucket < ?5");
+        n += q.Bind(1, lb)
+                 .Bind(2, p.score)
+                 .Bind(3, level)
+                 .Bind(4, bucket & ~std::int64_t(0xff))
                  .Bind(5, bucket)
                  .Scalar();
     }
@@ -516,17 +541,20 @@ std::optional<std::int64_t> GameServiceStore::Rank(const std::string& lb,
 }
 
 std::int64_t GameServiceStore::EntryCount(const std::string& lb) const {
-    Query q(m_db, "SELECT coalesce(sum(n), 0) FROM score_counts WHERE leaderboard = ?1 AND level = ?2");
+    Query q(m_db, *m_statements,
+            "SELECT coalesce(sum(n), 0) FROM score_counts WHERE leaderboard = ?1 AND level = ?2");
     return q.Bind(1, lb).Bind(2, kLevels - 1).Scalar();
 }
 
 std::vector<GameServiceStore::Entry> GameServiceStore::TopPage(const std::string& lb,
                                                                int count) const {
     std::vector<Entry> out;
-    Query q(m_db, "SELECT player_id, score FROM scores WHERE leaderboard = ?1 "
-                  "ORDER BY score DESC, reached LIMIT ?2");
+    Query q(m_db, *m_statements,
+            "SELECT player_id, score FROM scores WHERE leaderboard = ?1 "
+            "ORDER BY score DESC, reached LIMIT ?2");
     q.Bind(1, lb).Bind(2, std::max(0, count));
-    while (q.Step() == SQLITE_ROW) out.push_back({q.Text(0), std::int64_t(out.size()) + 1, q.Int(1)});
+    while (q.Step() == SQLITE_ROW)
+        out.push_back({q.Text(0), std::int64_t(out.size()) + 1, q.Int(1)});
     return out;
 }
 
@@ -539,10 +567,10 @@ std::vector<GameServiceStore::Entry> GameServiceStore::PageAround(const std::str
     // Up to count - 1 neighbours on each side, nearest first: equal scores, then the others.
     auto collect = [&](const char* ties, const char* others) {
         std::vector<Entry> side;
-        Query t(m_db, ties);
+        Query t(m_db, *m_statements, ties);
         t.Bind(1, lb).Bind(2, p->score).Bind(3, p->reached).Bind(4, limit);
         while (t.Step() == SQLITE_ROW) side.push_back({t.Text(0), 0, t.Int(1)});
-        Query o(m_db, others);
+        Query o(m_db, *m_statements, others);
         o.Bind(1, lb).Bind(2, p->score).Bind(3, limit - std::int64_t(side.size()));
         while (std::int64_t(side.size()) < limit && o.Step() == SQLITE_ROW)
             side.push_back({o.Text(0), 0, o.Int(1)});

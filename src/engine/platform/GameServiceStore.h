@@ -85,12 +85,15 @@ public:
                                   int count) const;
     std::int64_t EntryCount(const std::string& leaderboardId) const;
 
+    // The connection's prepared statements (kept: the page queries run a dozen of them).
+    class StatementCache;
+
 private:
     struct Position {
         std::int64_t score;
         std::int64_t reached;
     };
-    GameServiceStore() = default;
+    GameServiceStore();
     bool OpenFile(const std::string& path, std::string& reason, bool& damaged);
     bool CheckOrCreateSchema(std::string& reason, bool& damaged);
     std::optional<Position> PositionOf(const std::string& leaderboardId,
@@ -104,6 +107,7 @@ private:
 
     std::string m_path;
     sqlite3* m_db = nullptr;
+    std::unique_ptr<StatementCache> m_statements;
     mutable bool m_failureLogged = false;
 };
 

@@ -10,13 +10,20 @@ namespace engine {
 
 const char* ResponseStatusName(ResponseStatus status) {
     switch (status) {
-        case ResponseStatus::Success: return "Success";
-        case ResponseStatus::SuccessWithStale: return "SuccessWithStale";
-        case ResponseStatus::LicenseCheckFailed: return "LicenseCheckFailed";
-        case ResponseStatus::InternalError: return "InternalError";
-        case ResponseStatus::NotAuthorized: return "NotAuthorized";
-        case ResponseStatus::VersionUpdateRequired: return "VersionUpdateRequired";
-        case ResponseStatus::Timeout: return "Timeout";
+        case ResponseStatus::Success:
+            return "Success";
+        case ResponseStatus::SuccessWithStale:
+            return "SuccessWithStale";
+        case ResponseStatus::LicenseCheckFailed:
+            return "LicenseCheckFailed";
+        case ResponseStatus::InternalError:
+            return "InternalError";
+        case ResponseStatus::NotAuthorized:
+            return "NotAuthorized";
+        case ResponseStatus::VersionUpdateRequired:
+            return "VersionUpdateRequired";
+        case ResponseStatus::Timeout:
+            return "Timeout";
     }
     return "Unknown";
 }
@@ -124,27 +131,32 @@ void LocalGameService::ReportScore(std::int64_t score, const std::string& leader
     bool kept = known && m_active && !m_localId.empty() &&
                 Store().KeepPending(leaderboardId, m_localId, score);
     Queue([this, outcome, kept, done = std::move(done)] {
-        bool ok = kept && outcome == Outcome::Ok && m_signedIn && Store().PostPending(m_localId) > 0;
+        bool ok =
+            kept && outcome == Outcome::Ok && m_signedIn && Store().PostPending(m_localId) > 0;
         if (done) done(ok);
     });
 }
 
-void LocalGameService::LoadScores(const std::string& leaderboardId, ScoreStart start,
-                                  int rowCount, ScoreCollection, ScoreTimeSpan,
+void LocalGameService::LoadScores(const std::string& leaderboardId, ScoreStart start, int rowCount,
+                                  ScoreCollection, ScoreTimeSpan,
                                   std::function<void(const ScorePage& page)> done) {
     Outcome outcome = Draw();
     bool known = KnowsLeaderboard(leaderboardId, "score page");
-    if (rowCount < 1) Log::Error("game service: a score page of " + std::to_string(rowCount) +
-                                 " rows was asked for");
+    if (rowCount < 1)
+        Log::Error("game service: a score page of " + std::to_string(rowCount) +
+                   " rows was asked for");
     // Every player's scores are public and all scores are of all time: the other collections
     // and spans answer the same board.
     Queue([this, outcome, known, leaderboardId, start, rowCount, done = std::move(done)] {
         ScorePage page;
-        if (outcome == Outcome::Offline) page.status = ResponseStatus::Timeout;
+        if (outcome == Outcome::Offline)
+            page.status = ResponseStatus::Timeout;
         else if (outcome == Outcome::Failed || !known || rowCount < 1)
             page.status = ResponseStatus::InternalError;
-        else if (!m_signedIn) page.status = ResponseStatus::NotAuthorized;
-        else page.status = ResponseStatus::Success;
+        else if (!m_signedIn)
+            page.status = ResponseStatus::NotAuthorized;
+        else
+            page.status = ResponseStatus::Success;
         page.valid = page.status == ResponseStatus::Success;
         if (page.valid) {
             auto entries = start == ScoreStart::TopScores

@@ -85,12 +85,12 @@ TEST_F(BoardTest, EveryRankAndTheTopPageFollowScoresThenWhoReachedThemFirst) {
 
 TEST_F(BoardTest, ThePageAroundAPlayerIsCentredWhereTheEndsAllow) {
     struct Case {
-        int rank;       // the player's
-        int count;      // rows asked for
-        int expectedAt; // his row in the page
+        int rank;        // the player's
+        int count;       // rows asked for
+        int expectedAt;  // his row in the page
     };
     const Case cases[] = {
-        {1, 20, 0},   {3, 20, 2},   {150, 20, 9}, {150, 21, 10}, {295, 20, 14},
+        {1, 20, 0},    {3, 20, 2},  {150, 20, 9}, {150, 21, 10}, {295, 20, 14},
         {300, 20, 19}, {150, 1, 0}, {2, 300, 1},  {1, 500, 0},
     };
     for (const Case& c : cases) {
@@ -130,7 +130,8 @@ TEST(GameServiceStoreTest, ExtremeScoresRankInOrder) {
     for (size_t i = 0; i < std::size(scores); ++i)
         ASSERT_TRUE(store->SubmitScore(kBoard, "p" + std::to_string(i), scores[i]));
     for (size_t i = 0; i < std::size(scores); ++i)
-        EXPECT_EQ(store->Rank(kBoard, "p" + std::to_string(i)), std::int64_t(std::size(scores) - i));
+        EXPECT_EQ(store->Rank(kBoard, "p" + std::to_string(i)),
+                  std::int64_t(std::size(scores) - i));
 }
 
 TEST(GameServiceStoreTest, KeptScoresArePostedOnceAndTheBestOfThemCounts) {

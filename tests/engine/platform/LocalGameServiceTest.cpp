@@ -69,10 +69,9 @@ TEST_F(LocalGameServiceTest, AnswersComeOnTheFrameAfterTheirDelayOfRealTime) {
     service.Authenticate([&](bool ok) {
         answered.push_back(ok ? "signed" : "refused");
         // Asked from an answer: waits for a frame of its own.
-        service.LoadUsers({service.LocalUserId()},
-                          [&](const std::vector<UserProfile>& users) {
-                              answered.push_back("users " + std::to_string(users.size()));
-                          });
+        service.LoadUsers({service.LocalUserId()}, [&](const std::vector<UserProfile>& users) {
+            answered.push_back("users " + std::to_string(users.size()));
+        });
     });
     EXPECT_TRUE(answered.empty());  // never during the call
     h.RunFor(0.45f);
@@ -97,13 +96,15 @@ TEST_F(LocalGameServiceTest, EveryRequestFailsTheWayAPhoneServiceDoes) {
     const Case cases[] = {
         {"offline", [](LocalGameService& s) { s.SetOffline(true); }, false,
          ResponseStatus::Timeout},
-        {"failure draw", [](LocalGameService& s) {
+        {"failure draw",
+         [](LocalGameService& s) {
              GameServiceSettings bad = Settings();
              bad.failureProbability = 1.f;
              s.Configure(bad);
          },
          false, ResponseStatus::InternalError},
-        {"unknown leaderboard", [](LocalGameService& s) {
+        {"unknown leaderboard",
+         [](LocalGameService& s) {
              GameServiceSettings other = Settings();
              other.leaderboardIds = {"another"};
              s.Configure(other);
