@@ -314,7 +314,37 @@ bool GameServiceStore::CheckOrCreateSchema(std::string& reason, bool& damaged) {
         Log::Warning("game service: the file cannot use a write-ahead log (mode " + mode + ")");
     // As the settings store: a commit survives the process being killed, not a power cut.
     Exec("PRAGMA synchronous=NORMAL");
+    RepairCounts();
     return true;
+}
+
+void GameServiceStore::RepairCounts() {
+    // The counts per score must match the scores (a file edited by hand, or by a tool that
+    // knows only the scores table, would otherwise give wrong ranks without a word).
+    std::int64_t differences =
+        Query(
+            m_db, *m_statements,
+            "SELECT count(*) FROM ("
+            "SELECT * FROM (SELECT leaderboard, score, count(*) FROM scores "
+            "GROUP BY leaderboard, score EXCEPT SELECT leaderboard, bucket, n FROM score_counts "
+            "WHERE level = 0) UNION ALL "
+            "SELECT * FROM (SELECT leaderboard, bucket, n FROM score_counts WHERE level = 0 "
+            "EXCEPT SELECT leaderboard, score, count(*) FROM scores GROUP BY leaderboard, score))")
+            .Scalar(-1);
+    if (differences == 0) return;
+    Log::Warning(std::string("game service: the rank counts of \"") +
+                 sqlite3_db_filename(m_db, "main") +
+                 "\" do not match its scores; they are counted again");
+    Transaction t(m_db);
+    bool ok = t.Open() && Exec("DELETE FROM score_counts") && Exec("DELETE FROM tie_counts");
+    std::vector<std::pair<std::string, Position>> entries;
+    {
+        Query all(m_db, *m_statements, "SELECT leaderboard, score, reached FROM scores");
+        while (ok && all.Step() == SQLITE_ROW)
+            entries.push_back({all.Text(0), {all.Int(1), all.Int(2)}});
+    }
+    for (const auto& [lb, p] : entries) ok = ok && AdjustCounts(lb, p, +1);
+    if (!ok || !t.Commit()) ReportFailure("counting the ranks again");
 }
 
 bool GameServiceStore::Exec(const char* sql) const {

@@ -100,6 +100,7 @@ private:
                                        const std::string& playerId) const;
     std::int64_t CountBetter(const std::string& leaderboardId, Position p) const;
     bool AdjustCounts(const std::string& leaderboardId, Position p, int delta);
+    void RepairCounts();
     bool SubmitInTransaction(const std::string& leaderboardId, const std::string& playerId,
                              std::int64_t score);
     bool Exec(const char* sql) const;

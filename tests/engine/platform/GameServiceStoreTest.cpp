@@ -1,6 +1,7 @@
 // The local game service's file: ranks and pages on a board of a few hundred players with
 // many ties, kept scores, what survives reopening and a damaged file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
@@ -178,6 +179,28 @@ TEST(GameServiceStoreTest, PlayersAndScoresSurviveReopeningAndTheNameFollowsTheL
     auto store = GameServiceStore::Open(path);
     EXPECT_EQ(store->LocalPlayerId("ann"), id);
     EXPECT_EQ(store->DisplayName(id), "Mouse Queen");
+}
+
+// A file whose scores were edited behind the service's back (here: one row deleted).
+TEST(GameServiceStoreTest, RanksAreCountedAgainWhenTheScoresWereEditedByHand) {
+    testing_support::TempDir dir;
+    const std::string path = dir.File("game_service.db");
+    {
+        auto store = GameServiceStore::Open(path);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(store->SubmitScore(kBoard, "p" + std::to_string(i), 10 * i));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "DELETE FROM scores WHERE player_id = 'p3'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    testing_support::LogRecorder log;
+    auto store = GameServiceStore::Open(path);
+    EXPECT_EQ(log.Containing(engine::LogType::Warning, "counted again").size(), 1u);
+    EXPECT_EQ(store->Rank(kBoard, "p2"), 2);
+    EXPECT_EQ(store->EntryCount(kBoard), 4);
 }
 
 TEST(GameServiceStoreTest, ADamagedFileIsMovedAsideAndTheServiceStartsEmpty) {
