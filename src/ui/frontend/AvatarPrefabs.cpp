@@ -134,13 +134,9 @@ AvatarButton& BuildAvatarButton(GameObject& parent, const ConfigReader& button) 
 ChangeAvatarDialog& BuildChangeAvatarDialog(GameObject& canvasRoot, const ConfigReader& file,
                                             const SpriteAtlas& atlas) {
     const ConfigReader c = file.Object("dialog");
-    RectTransform& panel = BuildPopup(canvasRoot, atlas, "ChangeAvatarDialog",
-                                      layout::Size(c, "size"), TextID::TEXT_CHANGE_AVATAR);
+    RectTransform& panel = layout::MakePopup(canvasRoot, "ChangeAvatarDialog", c, atlas,
+                                             TextID::TEXT_CHANGE_AVATAR);
     GameObject& root = *panel.gameObject().Parent();
-    root.SetActive(false);
-    AddPopIn(root, panel, c.FloatAtLeast("popSeconds", 0.f), c.FloatAbove("popFromScale", 0.f));
-    AddScreenFit(root, panel, c.FloatAtLeast("screenMargin", 0.f),
-                 c.FloatAbove("maxScreenScale", 0.f));
     GameObject& p = panel.gameObject();
 
     const ConfigReader gridCfg = c.Object("grid");

@@ -78,4 +78,15 @@ UIButton& MakeButton(GameObject& parent, const std::string& name, const ConfigRe
     return button;
 }
 
+RectTransform& MakePopup(GameObject& canvasRoot, const std::string& name, const ConfigReader& c,
+                         const SpriteAtlas& atlas, LocalizationData::TextID title) {
+    RectTransform& panel = BuildPopup(canvasRoot, atlas, name, Size(c, "size"), title);
+    GameObject& root = *panel.gameObject().Parent();
+    root.SetActive(false);
+    AddPopIn(root, panel, c.FloatAtLeast("popSeconds", 0.f), c.FloatAbove("popFromScale", 0.f));
+    AddScreenFit(root, panel, c.FloatAtLeast("screenMargin", 0.f),
+                 c.FloatAbove("maxScreenScale", 0.f));
+    return panel;
+}
+
 }  // namespace layout

@@ -52,6 +52,13 @@ engine::UIButton& MakeButton(engine::GameObject& parent, const std::string& name
                              LocalizationData::TextID caption,
                              std::vector<engine::UIImage*>* images = nullptr);
 
+// A closed popup (BuildPopup) under `canvasRoot` of the "size" in `c`, titled `title`, that
+// pops in ("popSeconds", "popFromScale") and grows on a roomy screen ("screenMargin",
+// "maxScreenScale"; AddScreenFit). Answers the panel; the popup's object is its parent.
+engine::RectTransform& MakePopup(engine::GameObject& canvasRoot, const std::string& name,
+                                 const ConfigReader& c, const engine::SpriteAtlas& atlas,
+                                 LocalizationData::TextID title);
+
 // Calls `handler` of `target` at each click of `button`, while `target` lives.
 template <typename T>
 void OnClick(engine::UIButton& button, T& target, void (T::*handler)()) {

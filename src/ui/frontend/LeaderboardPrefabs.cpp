@@ -183,14 +183,9 @@ Prefab LeaderboardItemPrefab(const ConfigReader& item, const SpriteAtlas& atlas)
 LeaderboardListView& BuildLeaderboardPopup(GameObject& canvasRoot, const ConfigReader& file,
                                            const SpriteAtlas& atlas) {
     const ConfigReader popupCfg = file.Object("popup");
-    RectTransform& panel = BuildPopup(canvasRoot, atlas, "LeaderboardPopup",
-                                      layout::Size(popupCfg, "size"), TextID::TEXT_LEADERBOARD);
+    RectTransform& panel = layout::MakePopup(canvasRoot, "LeaderboardPopup", popupCfg, atlas,
+                                             TextID::TEXT_LEADERBOARD);
     GameObject& root = *panel.gameObject().Parent();
-    root.SetActive(false);
-    AddPopIn(root, panel, popupCfg.FloatAtLeast("popSeconds", 0.f),
-             popupCfg.FloatAbove("popFromScale", 0.f));
-    AddScreenFit(root, panel, popupCfg.FloatAtLeast("screenMargin", 0.f),
-                 popupCfg.FloatAbove("maxScreenScale", 0.f));
     GameObject& p = panel.gameObject();
 
     const ConfigReader listCfg = file.Object("list");

@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AdsService.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIButton.h"
@@ -21,6 +20,7 @@
 #include "localization/LanguageManager.h"
 #include "services/MyAdmob.h"
 #include "support/GameScene.h"
+#include "ui/frontend/PopupScreen.h"
 #include "ui/frontend/AvatarButton.h"
 #include "ui/frontend/AvatarManager.h"
 #include "ui/frontend/AvatarPrefabs.h"
@@ -246,18 +246,12 @@ TEST_F(AvatarTest, AVideoClosedEarlyStoresNothingAndKeepsThePick) {
 // both languages, with a picked avatar and a video ready. The frames are saved in the build
 // folder as avatar_dialog_<en|vi>_<w>x<h>.png (the copies in docs/screenshots come from here).
 class AvatarDrawTest : public AvatarTest,
-                       public ::testing::WithParamInterface<std::pair<int, int>> {};
+                       public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(AvatarDrawTest, TheHighlightedAvatarWearsTheGoldRing) {
-    const auto [width, height] = GetParam();
+    const Screen screen = GetParam();
+    ASSERT_TRUE(OpenScreen(h.rt, canvas, *atlas, screen));
     Renderer& renderer = h.rt.Module<Renderer>();
-    renderer.SetAssetDirectory(MT_ASSET_DIR);
-    RenderOptions o;
-    o.headless = true;
-    o.width = width;
-    o.height = height;
-    ASSERT_TRUE(renderer.Open(o));
-    CreateImage(canvas.gameObject(), "Background", atlas->Get("bg_meadow")).rectTransform().Stretch();
     GameStorage::SetAvatar(2);
     BuildDialog();
     Open();
@@ -268,14 +262,7 @@ TEST_P(AvatarDrawTest, TheHighlightedAvatarWearsTheGoldRing) {
         SDL_FRect r = o.GetComponent<RectTransform>()->ScreenRect();
         return Vec2{r.x + r.w / 2.f, r.y + r.h / 2.f};
     };
-    for (const char* lang : {"en", "vi"}) {
-        GameStorage::SetLanguage(std::string(lang) == "vi" ? 1 : 0);
-        LanguageManager::Instance->ChangeLanguage();
-        h.Run(2);
-        ASSERT_TRUE(renderer.SaveScreenshot(std::string(MT_BINARY_DIR) + "/avatar_dialog_" + lang +
-                                            "_" + std::to_string(width) + "x" +
-                                            std::to_string(height) + ".png"));
-    }
+    ASSERT_TRUE(ShootBothLanguages(h, "avatar_dialog", screen));
     // The ring at the top of a picked square frame is gold, of another frame teal.
     const auto ringTop = [&](int id) {
         SDL_FRect r = Avatar(id).GetComponent<RectTransform>()->ScreenRect();
@@ -294,10 +281,7 @@ TEST_P(AvatarDrawTest, TheHighlightedAvatarWearsTheGoldRing) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, AvatarDrawTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+                         [](const auto& info) { return ScreenName(info.param); });
 
 TEST_F(AvatarTest, ABadManagerSectionNamesItsField) {
     struct Case {

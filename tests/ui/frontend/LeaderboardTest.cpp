@@ -14,7 +14,6 @@
 #include "engine/platform/GameServiceClient.h"
 #include "engine/platform/GameServiceStore.h"
 #include "engine/platform/LocalGameService.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
@@ -25,6 +24,7 @@
 #include "localization/LanguageManager.h"
 #include "services/MyPlayGameServices.h"
 #include "support/GameScene.h"
+#include "ui/frontend/PopupScreen.h"
 #include "ui/frontend/LeaderboardListView.h"
 #include "ui/frontend/LeaderboardListViewItem.h"
 #include "ui/frontend/LeaderboardPrefabs.h"
@@ -369,19 +369,12 @@ TEST_F(LeaderboardTest, TenThousandPlayersScrollWithAScreenfulOfRows) {
 // leaderboard_<en|vi>_<w>x<h>.png and leaderboard_failed_<w>x<h>.png (the copies in
 // docs/screenshots come from here).
 class LeaderboardDrawTest : public LeaderboardTest,
-                            public ::testing::WithParamInterface<std::pair<int, int>> {};
+                            public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(LeaderboardDrawTest, ThePlayersRowIsPinnedInHisColour) {
-    const auto [width, height] = GetParam();
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const Screen screen = GetParam();
+    ASSERT_TRUE(OpenScreen(h.rt, canvas, *atlas, screen));
     Renderer& renderer = h.rt.Module<Renderer>();
-    renderer.SetAssetDirectory(MT_ASSET_DIR);
-    RenderOptions o;
-    o.headless = true;
-    o.width = width;
-    o.height = height;
-    ASSERT_TRUE(renderer.Open(o));
-    CreateImage(canvas.gameObject(), "Background", atlas->Get("bg_meadow")).rectTransform().Stretch();
     const char* names[] = {"Whiskers", "Nibbles", "Captain Cheddar", "Mia", "Tuan Anh",
                            "Squeaky", "Brie", "Ngoc Lan", "Pip", "Gouda Gal"};
     GameServiceStore& store = service.Store();
@@ -398,13 +391,7 @@ TEST_P(LeaderboardDrawTest, ThePlayersRowIsPinnedInHisColour) {
     Answer();
     h.RunFor(0.5f);
     ASSERT_EQ(PinnedRank(), 14);
-    for (const char* lang : {"en", "vi"}) {
-        GameStorage::SetLanguage(std::string(lang) == "vi" ? 1 : 0);
-        LanguageManager::Instance->ChangeLanguage();
-        h.Run(2);
-        ASSERT_TRUE(renderer.SaveScreenshot(std::string(MT_BINARY_DIR) + "/leaderboard_" + lang +
-                                            "_" + size + ".png"));
-    }
+    ASSERT_TRUE(ShootBothLanguages(h, "leaderboard", screen));
     const auto colourAt = [&](const Component& c, Vec2 f) {
         SDL_FRect r = c.GetComponent<RectTransform>()->ScreenRect();
         return renderer.ReadPixel(int(r.x + r.w * f.x), int(r.y + r.h * f.y));
@@ -423,16 +410,12 @@ TEST_P(LeaderboardDrawTest, ThePlayersRowIsPinnedInHisColour) {
     service.FailNextRequests(1);
     view->FetchLeaderboardData();
     Answer();
-    ASSERT_TRUE(renderer.SaveScreenshot(std::string(MT_BINARY_DIR) + "/leaderboard_failed_" +
-                                        size + ".png"));
+    ASSERT_TRUE(renderer.SaveScreenshot(ShotPath("leaderboard_failed", screen)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LeaderboardDrawTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+                         [](const auto& info) { return ScreenName(info.param); });
 
 }  // namespace
 }  // namespace ui_test
