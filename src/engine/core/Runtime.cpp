@@ -183,6 +183,7 @@ void Runtime::RunFixedSteps() {
 
 void Runtime::Frame(float realSeconds) {
     m_clock.BeginFrame(realSeconds);
+    Log::DeliverQueued();  // messages other threads logged reach their subscribers here
     // A hook may create a module: walk a copy of the list (the new one joins next frame).
     std::vector<RuntimeModule*> modules = m_moduleOrder;
     for (RuntimeModule* m : modules) m->BeginFrame(*this);

@@ -1,17 +1,36 @@
 #include "engine/log/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace engine {
 namespace {
 
+// The program's main thread: the one that runs static initialisation, before main().
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+struct Subscriber {
+    std::uint64_t id;
+    std::variant<Log::Handler, Log::MessageHandler> handler;
+};
+
 struct Sink {
-    std::vector<std::pair<std::uint64_t, Log::Handler>> handlers;
+    // Main thread only.
+    std::vector<Subscriber> handlers;
     std::uint64_t nextId = 0;
-    bool echo = true;
-    bool quiet = false;
     bool dispatching = false;
+    // Any thread.
+    std::atomic<bool> echo{true};
+    std::atomic<bool> quiet{false};
+    std::mutex queueLock;
+    std::deque<LogMessage> queue;
+    std::size_t dropped = 0;
 };
 
 Sink& TheSink() {
@@ -19,14 +38,26 @@ Sink& TheSink() {
     return s;
 }
 
-std::string StackTraceOf(const std::source_location& at) {
-    std::string s = at.function_name();
-    s += " (at ";
-    s += at.file_name();
-    s += ':';
-    s += std::to_string(at.line());
-    s += ')';
-    return s;
+void Echo(const Sink& s, LogType type, const std::string& text) {
+    if (s.echo && !(s.quiet && type == LogType::Log))
+        std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
+}
+
+void Dispatch(Sink& s, const LogMessage& m) {
+    // A handler that logs would recurse without end; its messages only reach stderr.
+    if (s.dispatching || s.handlers.empty()) return;
+    s.dispatching = true;
+    std::string where;  // made once, for the short-form subscribers
+    auto subscribers = s.handlers;  // a handler may unsubscribe while we call
+    for (auto& sub : subscribers) {
+        if (auto* full = std::get_if<Log::MessageHandler>(&sub.handler)) {
+            (*full)(m);
+        } else {
+            if (where.empty()) where = m.stackTrace.Where();
+            std::get<Log::Handler>(sub.handler)(m.text, where, m.type);
+        }
+    }
+    s.dispatching = false;
 }
 
 }  // namespace
@@ -52,29 +83,55 @@ void Log::Exception(std::string_view m, std::source_location at) {
 
 void Log::Write(LogType type, std::string_view msg, std::source_location at) {
     Sink& s = TheSink();
-    std::string text(msg);
-    if (s.echo && !(s.quiet && type == LogType::Log)) {
-        std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
+    LogMessage m{type, std::string(msg), StackTrace::Capture(at)};
+    Echo(s, type, m.text);
+    if (IsMainThread()) {
+        Dispatch(s, m);
+        return;
     }
-    // A handler that logs would recurse without end; its messages only reach stderr.
-    if (s.dispatching || s.handlers.empty()) return;
-    s.dispatching = true;
-    std::string trace = StackTraceOf(at);
-    auto handlers = s.handlers;  // a handler may unsubscribe while we call
-    for (auto& [id, h] : handlers) h(text, trace, type);
-    s.dispatching = false;
+    std::lock_guard<std::mutex> guard(s.queueLock);
+    if (s.queue.size() >= kMaxQueued) {
+        ++s.dropped;
+        return;
+    }
+    s.queue.push_back(std::move(m));
 }
+
+void Log::DeliverQueued() {
+    Sink& s = TheSink();
+    std::deque<LogMessage> batch;
+    std::size_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> guard(s.queueLock);
+        if (s.queue.empty() && s.dropped == 0) return;
+        batch.swap(s.queue);
+        std::swap(dropped, s.dropped);
+    }
+    for (const LogMessage& m : batch) Dispatch(s, m);
+    if (dropped > 0)
+        Warning(std::to_string(dropped) +
+                " log messages from other threads were dropped: more than " +
+                std::to_string(kMaxQueued) + " waited for the main thread");
+}
+
+bool Log::IsMainThread() { return std::this_thread::get_id() == kMainThread; }
 
 std::uint64_t Log::AddHandler(Handler h) {
     Sink& s = TheSink();
-    s.handlers.emplace_back(++s.nextId, std::move(h));
+    s.handlers.push_back({++s.nextId, std::move(h)});
+    return s.nextId;
+}
+
+std::uint64_t Log::AddMessageHandler(MessageHandler h) {
+    Sink& s = TheSink();
+    s.handlers.push_back({++s.nextId, std::move(h)});
     return s.nextId;
 }
 
 void Log::RemoveHandler(std::uint64_t id) {
     auto& hs = TheSink().handlers;
     for (auto it = hs.begin(); it != hs.end(); ++it) {
-        if (it->first == id) {
+        if (it->id == id) {
             hs.erase(it);
             return;
         }
