@@ -1,6 +1,8 @@
 #include <string>
 
 #include "audio/MyAudioManager.h"
+#include "diagnostics/DiagnosticsPrefab.h"
+#include "diagnostics/ScreenConsole.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
@@ -64,6 +66,9 @@ void LoadSceneFiles(SceneContext& ctx) {
     ctx.audio = ConfigReader::FromFile(ctx.assetDir + "/config/audio.json");
     ctx.ads = MyAdmob::Config::Load(ctx.assetDir + "/config/ads.json");
     ctx.gameService = MyPlayGameServices::Config::Load(ctx.assetDir + "/config/game_service.json");
+    ctx.diagnostics = ConfigReader::FromFile(ctx.assetDir + "/config/diagnostics.json");
+    ctx.prefsEditor = PlayerPrefsEditorConfig::Read(
+        ConfigReader::FromFile(ctx.assetDir + "/config/prefs_editor.json"));
 }
 
 SceneContext LoadSceneContext(const std::string& assetDir) {
@@ -104,6 +109,10 @@ void CreatePersistentObjects(Runtime& rt, const SceneContext& ctx) {
     }
     if (!MyAudioManager::Instance.Alive()) CreateAudioManager(rt, ctx);
     LanguageManager::Create(rt, ctx.assetDir);
+    if (!ScreenConsole::Instance.Alive()) {  // the developer tools, above every scene
+        BuildScreenConsole(rt, ctx.diagnostics->Object("console"), *ctx.atlas);
+        BuildPlayerPrefsEditor(rt, ctx.diagnostics->Object("editor"), ctx.prefsEditor, *ctx.atlas);
+    }
     if (!MyAdmob::Instance.Alive()) {
         MyAdmob::Create(rt, ctx.ads, ctx.atlas);
         // The interface sees nothing under a full-screen advertisement or the banner.

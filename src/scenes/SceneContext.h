@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "diagnostics/PlayerPrefsItemConfig.h"
 #include "game/state/ConfigReader.h"
 #include "game/state/GameConfigs.h"
 #include "services/MyAdmob.h"
@@ -32,6 +33,8 @@ struct SceneContext {
     std::optional<ConfigReader> audio;
     MyAdmob::Config ads;
     MyPlayGameServices::Config gameService;
+    std::optional<ConfigReader> diagnostics;  // the log console and the stored-settings editor
+    PlayerPrefsEditorConfig prefsEditor;
 };
 
 // Reads the scene files of `context.assetDir`; throws ConfigError naming the file.

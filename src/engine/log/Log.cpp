@@ -31,6 +31,8 @@ struct Sink {
     std::mutex queueLock;
     std::deque<LogMessage> queue;
     std::size_t dropped = 0;
+    // Main thread only.
+    std::deque<LogMessage> recent;
 };
 
 Sink& TheSink() {
@@ -45,7 +47,10 @@ void Echo(const Sink& s, LogType type, const std::string& text) {
 
 void Dispatch(Sink& s, const LogMessage& m) {
     // A handler that logs would recurse without end; its messages only reach stderr.
-    if (s.dispatching || s.handlers.empty()) return;
+    if (s.dispatching) return;
+    s.recent.push_back(m);
+    if (s.recent.size() > Log::kRecentKept) s.recent.pop_front();
+    if (s.handlers.empty()) return;
     s.dispatching = true;
     std::string where;  // made once, for the short-form subscribers
     auto subscribers = s.handlers;  // a handler may unsubscribe while we call
@@ -112,6 +117,10 @@ void Log::DeliverQueued() {
         Warning(std::to_string(dropped) +
                 " log messages from other threads were dropped: more than " +
                 std::to_string(kMaxQueued) + " waited for the main thread");
+}
+
+void Log::ForEachRecent(const MessageHandler& visit) {
+    for (const LogMessage& m : TheSink().recent) visit(m);
 }
 
 bool Log::IsMainThread() { return std::this_thread::get_id() == kMainThread; }

@@ -90,6 +90,12 @@ public:
     static void DeliverQueued();
     static bool IsMainThread();
 
+    // The newest messages already delivered (up to kRecentKept, oldest first), so that a
+    // subscriber that comes late (the log console, created with the first scene) can show
+    // what happened before it. Main thread only.
+    static constexpr std::size_t kRecentKept = 200;
+    static void ForEachRecent(const MessageHandler& visit);
+
     // Tests and benchmarks mute standard error; subscribers still receive everything.
     static void SetEchoToStderr(bool on);
     // Messages below this level are not echoed to standard error (Log echoes everything).

@@ -133,6 +133,22 @@ const FrameText& Cached(std::uintptr_t pc) {
     return it->second;
 }
 
+// Frames a reader of the game's traces does not need: the standard library's plumbing
+// (std::function, invoke) and the C library's start of the program.
+bool IsSystemFrame(const std::string& fn) {
+    return fn.find(" (/usr/") != std::string::npos || fn.find(" (../") != std::string::npos ||
+           fn == "_start" || fn.rfind("__libc_start", 0) == 0;
+}
+
+// Spells the standard string as people write it.
+std::string Readable(std::string fn) {
+    static const std::string kLong =
+        "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
+    for (auto at = fn.find(kLong); at != std::string::npos; at = fn.find(kLong, at))
+        fn.replace(at, kLong.size(), "std::string");
+    return fn;
+}
+
 bool IsLoggingFrame(const std::string& fn) {
     return fn.rfind("engine::Log::", 0) == 0 || fn.rfind("engine::StackTrace::", 0) == 0 ||
            fn.find("engine::(anonymous namespace)::Dispatch") != std::string::npos;
@@ -151,7 +167,7 @@ StackTrace StackTrace::Capture(std::source_location at) {
 }
 
 std::string StackTrace::Where() const {
-    std::string s = m_at.function_name();
+    std::string s = Readable(m_at.function_name());
     s += " (at ";
     s += ShortPath(m_at.file_name());
     s += ':';
@@ -175,8 +191,9 @@ std::string StackTrace::ToString() const {
             if (first && fn.size() >= callPlace.size() &&
                 fn.compare(fn.size() - callPlace.size(), callPlace.size(), callPlace) == 0)
                 continue;
+            if (IsSystemFrame(fn)) continue;
             s += "\n  at ";
-            s += fn;
+            s += Readable(fn);
         }
     }
     return s;

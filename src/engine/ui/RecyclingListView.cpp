@@ -245,19 +245,24 @@ void RecyclingListView::InsertItems(int index, int count, bool endEdge) {
 }
 
 void RecyclingListView::RemoveItem(int index, bool endEdge) {
-    if (index < 0 || index >= ItemCount()) return;
+    RemoveItems(index, 1, endEdge);
+}
+
+void RecyclingListView::RemoveItems(int index, int count, bool endEdge) {
+    if (index < 0 || index >= ItemCount() || count <= 0) return;
+    count = std::min(count, ItemCount() - index);
     float gap = EndGap();
-    m_sizes.erase(m_sizes.begin() + index);
+    m_sizes.erase(m_sizes.begin() + index, m_sizes.begin() + index + count);
     Recompute();
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         ViewsHolder* h = *it;
-        if (h->m_itemIndex == index) {
+        if (h->m_itemIndex >= index && h->m_itemIndex < index + count) {
             it = m_visible.erase(it);
             if (h->Root()) m_pool.push_back(h);
             continue;
         }
-        if (h->m_itemIndex > index) {
-            --h->m_itemIndex;
+        if (h->m_itemIndex >= index + count) {
+            h->m_itemIndex -= count;
             h->m_needsUpdate = true;
         }
         ++it;

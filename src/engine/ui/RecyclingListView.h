@@ -67,6 +67,9 @@ public:
     // Removes one item; the rows after it move up a place (and are updated for their new
     // index). An index out of range changes nothing.
     void RemoveItem(int index, bool contentPanelEndEdgeStationary = false);
+    // Removes `count` items from `index` at once (clamped to the items there are): a log
+    // dropping its oldest lines costs one layout, not one per line.
+    void RemoveItems(int index, int count, bool contentPanelEndEdgeStationary = false);
     int ItemCount() const { return int(m_sizes.size()); }
     // Gives item `index` a new length (at least 1 canvas unit) and lays the list out again at
     // once. Answers the length applied (0 for an index out of range).

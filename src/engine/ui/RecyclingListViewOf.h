@@ -3,6 +3,7 @@
 // Data() show in the rows after the next ResetItems). UpdateViewsHolder reads Model(index).
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
 #include <vector>
@@ -37,6 +38,20 @@ public:
         if (index < 0 || index >= int(m_data->size())) return;
         m_data->erase(m_data->begin() + index);
         RemoveItem(index, contentPanelEndEdgeStationary);
+    }
+    // Removes `count` models and items from `index` (clamped to the items there are).
+    void RemoveRange(int index, int count, bool contentPanelEndEdgeStationary = false) {
+        if (index < 0 || index >= int(m_data->size()) || count <= 0) return;
+        count = std::min(count, int(m_data->size()) - index);
+        m_data->erase(m_data->begin() + index, m_data->begin() + index + count);
+        RemoveItems(index, count, contentPanelEndEdgeStationary);
+    }
+    // Appends models as new last items in one step.
+    template <typename It>
+    void AddRange(It first, It last, bool contentPanelEndEdgeStationary = false) {
+        const int at = int(m_data->size());
+        m_data->insert(m_data->end(), first, last);
+        InsertItems(at, int(m_data->size()) - at, contentPanelEndEdgeStationary);
     }
     void Clear(bool contentPanelEndEdgeStationary = false) {
         m_data->clear();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -40,6 +41,9 @@ public:
     // Shows the box with `message` and `title` (a negative title, kNoTitle, hides the title).
     // Choose the buttons next with SetYesNoEvent or SetOkEvent.
     ConfirmDialog& Show(TextID message, TextID title);
+    // The same with texts of the caller's own (the developer tools, whose texts are not in
+    // the game's table); an empty title hides the title.
+    ConfirmDialog& ShowText(const std::string& message, const std::string& title);
     // Yes and No buttons with their handlers (either may be empty); forgets the OK handler.
     ConfirmDialog& SetYesNoEvent(Handler yesHandler, Handler noHandler);
     // The OK button with its handler (may be empty); forgets the Yes and No handlers.
