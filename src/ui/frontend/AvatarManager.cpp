@@ -9,7 +9,9 @@ using namespace engine;
 
 Ref<AvatarManager> AvatarManager::Instance;
 
-void AvatarManager::Awake() { Instance = this; }
+void AvatarManager::Awake() {
+    Instance = this;
+}
 
 std::string AvatarManager::AvatarName(int id) const {
     static constexpr const char* kPlaceholder = "{0}";
@@ -27,7 +29,9 @@ SpritePtr AvatarManager::Sprite(const std::string& name) const {
     return m_avatarAtlas && m_avatarAtlas->Has(name) ? m_avatarAtlas->Get(name) : nullptr;
 }
 
-SpritePtr AvatarManager::GetAvatar(int id) const { return Sprite(AvatarName(id)); }
+SpritePtr AvatarManager::GetAvatar(int id) const {
+    return Sprite(AvatarName(id));
+}
 
 SpritePtr AvatarManager::GetAvatarBackground(int id) const {
     return Sprite(id <= m_roundAvatarCount ? m_roundBackgroundName : m_squareBackgroundName);
@@ -37,7 +41,9 @@ SpritePtr AvatarManager::GetAvatarBackgroundHighlight(int id) const {
     return Sprite(id <= m_roundAvatarCount ? m_roundHighlightName : m_squareHighlightName);
 }
 
-SpritePtr AvatarManager::GetMyAvatar() const { return GetAvatar(GetMyAvatarId()); }
+SpritePtr AvatarManager::GetMyAvatar() const {
+    return GetAvatar(GetMyAvatarId());
+}
 
 SpritePtr AvatarManager::GetMyAvatarBackground() const {
     return GetAvatarBackground(GetMyAvatarId());
@@ -48,4 +54,6 @@ int AvatarManager::ClampId(int id) const {
     return std::clamp(id, m_firstAvatarIndex, LastAvatarIndex());
 }
 
-int AvatarManager::GetMyAvatarId() const { return ClampId(GameStorage::GetAvatar()); }
+int AvatarManager::GetMyAvatarId() const {
+    return ClampId(GameStorage::GetAvatar());
+}

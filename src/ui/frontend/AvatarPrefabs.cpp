@@ -134,8 +134,8 @@ AvatarButton& BuildAvatarButton(GameObject& parent, const ConfigReader& button) 
 ChangeAvatarDialog& BuildChangeAvatarDialog(GameObject& canvasRoot, const ConfigReader& file,
                                             const SpriteAtlas& atlas) {
     const ConfigReader c = file.Object("dialog");
-    RectTransform& panel = layout::MakePopup(canvasRoot, "ChangeAvatarDialog", c, atlas,
-                                             TextID::TEXT_CHANGE_AVATAR);
+    RectTransform& panel =
+        layout::MakePopup(canvasRoot, "ChangeAvatarDialog", c, atlas, TextID::TEXT_CHANGE_AVATAR);
     GameObject& root = *panel.gameObject().Parent();
     GameObject& p = panel.gameObject();
 

@@ -109,6 +109,10 @@ void ChangeAvatarDialog::ChangeAvatar() {
     CloseDialog();
 }
 
-void ChangeAvatarDialog::OnBtnClicked_Cancel() { CloseDialog(); }
+void ChangeAvatarDialog::OnBtnClicked_Cancel() {
+    CloseDialog();
+}
 
-void ChangeAvatarDialog::CloseDialog() { gameObject().SetActive(false); }
+void ChangeAvatarDialog::CloseDialog() {
+    gameObject().SetActive(false);
+}

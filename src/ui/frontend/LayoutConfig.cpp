@@ -41,7 +41,9 @@ SpritePtr Picture(const ConfigReader& c, const std::string& field, const SpriteA
     return atlas.Get(name);
 }
 
-void Box::Apply(RectTransform& rt) const { rt.Place(anchor, position, size); }
+void Box::Apply(RectTransform& rt) const {
+    rt.Place(anchor, position, size);
+}
 
 Box ReadBox(const ConfigReader& c, Vec2 defaultSize) {
     const Vec2 anchor = Pair(c, "anchor");

@@ -32,7 +32,9 @@ void LeaderboardListView::ClientItemViewsHolder::CollectViews() {
     if (GameObject* root = Root()) m_listViewItem = root->GetComponent<LeaderboardListViewItem>();
 }
 
-void LeaderboardListView::Start() { FetchLeaderboardData(); }
+void LeaderboardListView::Start() {
+    FetchLeaderboardData();
+}
 
 void LeaderboardListView::FetchLeaderboardData() {
     SetActive(m_loadingIndicator, true);
@@ -97,9 +99,13 @@ void LeaderboardListView::SpawnMyItem() {
     }
 }
 
-void LeaderboardListView::OnBtnClicked_TryAgain() { FetchLeaderboardData(); }
+void LeaderboardListView::OnBtnClicked_TryAgain() {
+    FetchLeaderboardData();
+}
 
-void LeaderboardListView::OnBtnClicked_ClosePopup() { SetActive(m_leaderboardPopup, false); }
+void LeaderboardListView::OnBtnClicked_ClosePopup() {
+    SetActive(m_leaderboardPopup, false);
+}
 
 void LeaderboardListView::OnBtnClicked_MyItem() {
     LeaderboardListViewItem* item = m_myItem.Get();

@@ -1,5 +1,6 @@
 #include "ui/frontend/LeaderboardListViewItem.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,10 +13,16 @@ void LeaderboardListViewItem::UpdateView(const LeaderboardItemModel& model) {
     m_itemModel = model;
     // Only a rank the medals cover gets one; any other (also a rank below 1 from a damaged
     // answer) is written out.
-    const bool medal = model.rank >= 1 && model.rank <= 3 && size_t(model.rank) <= m_medalSprites.size();
+    const bool medal =
+        model.rank >= 1 && model.rank <= 3 && size_t(model.rank) <= m_medalSprites.size();
     if (UIText* rank = m_rankText.Get()) {
         rank->gameObject().SetActive(!medal);
-        if (!medal) rank->text = "#" + std::to_string(model.rank);
+        if (!medal) {
+            // Formatted in place: GCC 12 at -O3 warns falsely on "#" + to_string.
+            char text[16];
+            std::snprintf(text, sizeof text, "#%d", int(model.rank));
+            rank->text = text;
+        }
     }
     if (UIImage* image = m_medalImage.Get()) {
         image->gameObject().SetActive(medal);

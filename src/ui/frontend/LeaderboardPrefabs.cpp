@@ -129,7 +129,8 @@ struct Well {
         Well w;
         // Grown on every side: the pivot moves out by the inset towards its own edge.
         const Vec2 shift{inset * (1.f - 2.f * list.anchor.x), inset * (1.f - 2.f * list.anchor.y)};
-        w.box = {list.anchor, {list.position.x - shift.x, list.position.y - shift.y},
+        w.box = {list.anchor,
+                 {list.position.x - shift.x, list.position.y - shift.y},
                  {list.size.x + 2.f * inset, list.size.y + 2.f * inset}};
         w.sprite = layout::Picture(c, "sprite", atlas);
         w.color = layout::Colour(c, "color");
@@ -159,7 +160,8 @@ GameObject& MakePanel(GameObject& parent, const std::string& name, const Well& w
 
 GameObject& MakeLoading(GameObject& parent, const Well& well, const ConfigReader& c,
                         const SpriteAtlas& atlas) {
-    GameObject& panel = MakePanel(parent, "Loading", well, c.Object("message"), TextID::TEXT_LOADING);
+    GameObject& panel =
+        MakePanel(parent, "Loading", well, c.Object("message"), TextID::TEXT_LOADING);
     const ConfigReader s = c.Object("spinner");
     SpinnerLook look;
     look.pieces = s.IntAtLeast("pieces", 1);

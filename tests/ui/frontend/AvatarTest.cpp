@@ -20,12 +20,12 @@
 #include "localization/LanguageManager.h"
 #include "services/MyAdmob.h"
 #include "support/GameScene.h"
-#include "ui/frontend/PopupScreen.h"
 #include "ui/frontend/AvatarButton.h"
 #include "ui/frontend/AvatarManager.h"
 #include "ui/frontend/AvatarPrefabs.h"
 #include "ui/frontend/ChangeAvatarDialog.h"
 #include "ui/frontend/ImageGreyEffect.h"
+#include "ui/frontend/PopupScreen.h"
 
 namespace ui_test {
 namespace {
@@ -245,8 +245,7 @@ TEST_F(AvatarTest, AVideoClosedEarlyStoresNothingAndKeepsThePick) {
 // The dialog drawn by the real renderer (headless) on a landscape and a portrait screen, in
 // both languages, with a picked avatar and a video ready. The frames are saved in the build
 // folder as avatar_dialog_<en|vi>_<w>x<h>.png (the copies in docs/screenshots come from here).
-class AvatarDrawTest : public AvatarTest,
-                       public ::testing::WithParamInterface<Screen> {};
+class AvatarDrawTest : public AvatarTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(AvatarDrawTest, TheHighlightedAvatarWearsTheGoldRing) {
     const Screen screen = GetParam();

@@ -24,10 +24,10 @@
 #include "localization/LanguageManager.h"
 #include "services/MyPlayGameServices.h"
 #include "support/GameScene.h"
-#include "ui/frontend/PopupScreen.h"
 #include "ui/frontend/LeaderboardListView.h"
 #include "ui/frontend/LeaderboardListViewItem.h"
 #include "ui/frontend/LeaderboardPrefabs.h"
+#include "ui/frontend/PopupScreen.h"
 
 namespace ui_test {
 namespace {
@@ -39,7 +39,8 @@ class LeaderboardTest : public UIFixture {
 protected:
     testing_support::MemoryStore prefs;
     std::shared_ptr<SpriteAtlas> atlas = SpriteAtlas::Load(std::string(MT_ASSET_DIR) + "/art");
-    ConfigReader file = ConfigReader::FromFile(std::string(MT_ASSET_DIR) + "/config/leaderboard.json");
+    ConfigReader file =
+        ConfigReader::FromFile(std::string(MT_ASSET_DIR) + "/config/leaderboard.json");
     LocalGameService& service = h.rt.Module<LocalGameService>();
     MyPlayGameServices* games = nullptr;
     LeaderboardListView* view = nullptr;
@@ -122,9 +123,9 @@ protected:
 struct PanelCase {
     const char* name;
     int players;
-    int myRank;        // 0: the player has no score
-    bool refuseTop;    // the top page's request fails
-    bool refuseMine;   // the request of the page around the player fails
+    int myRank;                // 0: the player has no score
+    bool refuseTop;            // the top page's request fails
+    bool refuseMine;           // the request of the page around the player fails
     std::vector<bool> panels;  // loading, failed, empty
     int rows;
     int pinnedRank;  // 0: no pinned row
@@ -253,7 +254,8 @@ TEST_F(LeaderboardJumpTest, PlayerFarBelowJumpsToHisPageAndBack) {
     ExpectJumps({{false, 1, 2500}, {true, 2500, 1}, {false, 1, 2500}, {true, 2500, 1}});
     // His row in the list wears his colour too.
     ViewsHolder* mine = view->VisibleHolders().front();
-    const auto& item = *static_cast<LeaderboardListView::ClientItemViewsHolder*>(mine)->m_listViewItem;
+    const auto& item =
+        *static_cast<LeaderboardListView::ClientItemViewsHolder*>(mine)->m_listViewItem;
     EXPECT_TRUE(item.ItemModel()->isMe);
     EXPECT_EQ(item.m_backgroundImage->color, item.m_myItemColor);
 }
@@ -302,16 +304,18 @@ TEST_F(LeaderboardTest, RowsShowMedalsForTheFirstThreeAndTheRankBelow) {
         const char* medal;  // nullptr: the rank is written
         const char* rankText;
     };
-    const Case cases[] = {{1, "medal_1", ""},   {2, "medal_2", ""},      {3, "medal_3", ""},
-                          {4, nullptr, "#4"},   {12, nullptr, "#12"},    {10000, nullptr, "#10000"},
-                          {0, nullptr, "#0"},   {-3, nullptr, "#-3"}};
+    const Case cases[] = {{1, "medal_1", ""}, {2, "medal_2", ""},   {3, "medal_3", ""},
+                          {4, nullptr, "#4"}, {12, nullptr, "#12"}, {10000, nullptr, "#10000"},
+                          {0, nullptr, "#0"}, {-3, nullptr, "#-3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rank);
         item.UpdateView({c.rank, "Mimi", false, 4321});
         EXPECT_EQ(item.m_medalImage->gameObject().ActiveSelf(), c.medal != nullptr);
         EXPECT_EQ(item.m_rankText->gameObject().ActiveSelf(), c.medal == nullptr);
-        if (c.medal) EXPECT_EQ(item.m_medalImage->sprite, atlas->Get(c.medal));
-        else EXPECT_EQ(item.m_rankText->text, c.rankText);
+        if (c.medal)
+            EXPECT_EQ(item.m_medalImage->sprite, atlas->Get(c.medal));
+        else
+            EXPECT_EQ(item.m_rankText->text, c.rankText);
         EXPECT_EQ(item.m_nameText->text, "Mimi");
         EXPECT_EQ(item.m_scoreText->text, "4321");
         EXPECT_EQ(item.m_backgroundImage->color, item.m_itemColor);
@@ -347,8 +351,8 @@ TEST_F(LeaderboardTest, TenThousandPlayersScrollWithAScreenfulOfRows) {
         h.Run(1);
         ASSERT_LE(view->HolderCount(), screenful);
         for (ViewsHolder* holder : view->VisibleHolders()) {
-            const auto& item = *static_cast<LeaderboardListView::ClientItemViewsHolder*>(holder)
-                                    ->m_listViewItem;
+            const auto& item =
+                *static_cast<LeaderboardListView::ClientItemViewsHolder*>(holder)->m_listViewItem;
             ASSERT_EQ(item.ItemModel()->rank, holder->ItemIndex() + 1);
             ++checked;
         }
@@ -368,15 +372,14 @@ TEST_F(LeaderboardTest, TenThousandPlayersScrollWithAScreenfulOfRows) {
 // then the failure panel. The frames are saved in the build folder as
 // leaderboard_<en|vi>_<w>x<h>.png and leaderboard_failed_<w>x<h>.png (the copies in
 // docs/screenshots come from here).
-class LeaderboardDrawTest : public LeaderboardTest,
-                            public ::testing::WithParamInterface<Screen> {};
+class LeaderboardDrawTest : public LeaderboardTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(LeaderboardDrawTest, ThePlayersRowIsPinnedInHisColour) {
     const Screen screen = GetParam();
     ASSERT_TRUE(OpenScreen(h.rt, canvas, *atlas, screen));
     Renderer& renderer = h.rt.Module<Renderer>();
     const char* names[] = {"Whiskers", "Nibbles", "Captain Cheddar", "Mia", "Tuan Anh",
-                           "Squeaky", "Brie", "Ngoc Lan", "Pip", "Gouda Gal"};
+                           "Squeaky",  "Brie",    "Ngoc Lan",        "Pip", "Gouda Gal"};
     GameServiceStore& store = service.Store();
     for (int i = 1; i <= 40; ++i) {
         const std::string id = "p" + std::to_string(i);
