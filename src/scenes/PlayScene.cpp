@@ -21,6 +21,9 @@
 #include "game/powerups/PowerUpsManager.h"
 #include "ui/ingame/InGameMenu.h"
 #include "ui/ingame/InGameMenuPrefab.h"
+#include "ui/ingame/PlayLayout.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/ui/Canvas.h"
 #include "scenes/SceneParts.h"
 
 using namespace engine;
@@ -86,7 +89,7 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
     const SpriteAtlas& atlas = *ctx.atlas;
     ConfigReader layout = file.Object("layout");
     ConfigReader camera = file.Object("camera");
-    BuildCamera(rt, camera);
+    Camera& mainCamera = BuildCamera(rt, camera);
     BuildBackground(rt, file.Object("board"), layout, atlas, ReadVec2(camera, "center"));
 
     ApplyGameLayerCollisions(rt.Module<PhysicsWorld>());
@@ -111,5 +114,19 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
                    "Nomper");
 
     BuildBoard(rt, file.Object("board"), layout, atlas);
+
+    // Laid out for the window's shape on the first frame and after every resize.
+    PlayLayoutConfig layoutConfig = PlayLayoutConfig::Read(file);
+    rt.CreateObject("PlayLayout").AddComponent<PlayLayout>([&](PlayLayout& l) {
+        l.config = layoutConfig;
+        l.m_camera = &mainCamera;
+        l.m_canvas = menu.GetComponent<Canvas>();
+        if (GameObject* holder = menu.m_buttonsControl.Get())
+            for (ArrowButton* b : holder->GetComponentsInChildren<ArrowButton>(true))
+                l.m_arrows[size_t(b->m_direction)] = b;
+        if (GameObject* holder = menu.m_joystickControl.Get())
+            l.m_joystick = holder->GetComponent<FloatingJoystick>();
+        l.m_background = FilledBackground::Instance;
+    });
     if (ctx.autoplay) rt.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
 }

@@ -27,12 +27,13 @@ SpritePtr ReadSprite(const ConfigReader& c, const std::string& field, const Spri
     return atlas.Get(name);
 }
 
-void BuildCamera(Runtime& rt, const ConfigReader& cfg) {
+Camera& BuildCamera(Runtime& rt, const ConfigReader& cfg) {
     GameObject& cam = rt.CreateObject("Main Camera");
     cam.transform.SetPosition(ReadVec2(cfg, "center"));
-    cam.AddComponent<Camera>([&](Camera& c) {
+    Camera& camera = cam.AddComponent<Camera>([&](Camera& c) {
         c.orthographicSize = cfg.FloatAbove("orthographicSize", 0.f);
         c.backgroundColor = ReadColor(cfg, "backgroundColor");
     });
     if (Renderer* r = rt.FindModule<Renderer>()) r->SetClearColor(ReadColor(cfg, "clearColor"));
+    return camera;
 }

@@ -9,6 +9,7 @@
 #include "game/state/ConfigReader.h"
 
 namespace engine {
+class Camera;
 class Runtime;
 class SpriteAtlas;
 }  // namespace engine
@@ -19,4 +20,4 @@ engine::SpritePtr ReadSprite(const ConfigReader& c, const std::string& field,
                              const engine::SpriteAtlas& atlas);
 // "Main Camera" at `center` with `orthographicSize` and `backgroundColor`; the window's
 // `clearColor` around it.
-void BuildCamera(engine::Runtime& runtime, const ConfigReader& camera);
+engine::Camera& BuildCamera(engine::Runtime& runtime, const ConfigReader& camera);

@@ -28,6 +28,9 @@ public:
     float orthographicSize = 5.f;
     // Fills the viewport before the world is drawn.
     Color backgroundColor{0.09f, 0.07f, 0.12f, 1.f};
+    // Draws into the whole target instead of the letterboxed design-aspect viewport (for a
+    // scene that lays itself out for any window shape).
+    bool fillTarget = false;
 
     ~Camera() override;
     void OnEnable() override;

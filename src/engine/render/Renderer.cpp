@@ -277,7 +277,8 @@ Camera* Renderer::MainCamera() const {
 }
 
 CameraView Renderer::ViewOf(const Camera& camera) const {
-    return CameraView::Make(Viewport(), camera.transform().Position().XY(),
+    const SDL_FRect target{0.f, 0.f, float(m_output.x), float(m_output.y)};
+    return CameraView::Make(camera.fillTarget ? target : Viewport(), camera.transform().Position().XY(),
                             camera.orthographicSize);
 }
 

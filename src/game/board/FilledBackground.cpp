@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/hero/MyUtils.h"
 
@@ -25,7 +26,18 @@ void FilledBackground::ChangeSprite() {
     SetScale(1.f);
     if (!m_spriteAssets.empty())
         renderer->sprite = m_spriteAssets[std::size_t(Rand().Range(0, int(m_spriteAssets.size())))];
+    Cover();
+}
 
+void FilledBackground::Cover() {
+    SpriteRenderer* renderer = m_spriteObject.Get();
+    if (!renderer) return;
+    SetScale(1.f);
+    if (Camera* camera = MyUtils::MainCamera(runtime())) {
+        const Vec3 at = renderer->transform().Position();
+        const Vec3 eye = camera->transform().Position();
+        renderer->transform().SetPosition({eye.x, eye.y, at.z});
+    }
     Vec2 picture = renderer->WorldBounds().size;
     Vec2 window = MyUtils::WindowSizeInWorld(runtime());
     // Without a picture, or without a camera to measure the window, it stays at scale 1.

@@ -28,6 +28,9 @@ public:
     // Shows a random picture of m_spriteAssets (none: the current one stays) and scales it
     // so that it covers the visible window; in one direction it may reach beyond it.
     void ChangeSprite();
+    // Centres the picture on the main camera and scales it to cover the visible window (after
+    // the view changed).
+    void Cover();
     // Sets the picture's local scale to (scale, scale).
     void SetScale(float scale);
 };

@@ -1,0 +1,152 @@
+// The play scene's layout for window shapes players use: the default controls never cover the
+// board, the board gets the room it can, the buttons stay finger-sized, and the scene follows
+// the window when it is resized.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hero/MyUtils.h"
+#include "game/state/GameStorage.h"
+#include "game/state/SceneIdDefine.h"
+#include "scenes/SceneContext.h"
+#include "support/Harness.h"
+#include "ui/ingame/ArrowButton.h"
+#include "ui/ingame/PlayLayout.h"
+
+using namespace engine;
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+
+std::string Name(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+bool Overlap(SDL_FRect a, SDL_FRect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool Inside(SDL_FRect inner, SDL_FRect outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.w <= outer.x + outer.w + slack &&
+           inner.y + inner.h <= outer.y + outer.h + slack;
+}
+
+SDL_FRect Scaled(SDL_FRect r, float s) { return {r.x * s, r.y * s, r.w * s, r.h * s}; }
+
+PlayLayoutConfig ShippedConfig() {
+    static const SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+    return PlayLayoutConfig::Read(*ctx.playScene);
+}
+
+}  // namespace
+
+TEST(PlayLayoutTest, DefaultControlsKeepOffTheBoardAtEveryWindowShape) {
+    const PlayLayoutConfig config = ShippedConfig();
+    const float aspect = float(config.board.x) / float(config.board.y);
+    // Phones, monitors, an ultra-wide, a 4:3 tablet, both ways up.
+    for (Size s : {Size{1280, 720}, Size{1920, 1080}, Size{800, 480}, Size{2560, 1080},
+                   Size{1024, 768}, Size{2340, 1080}, Size{720, 1280}, Size{1080, 1920},
+                   Size{768, 1024}, Size{1080, 2340}}) {
+        SCOPED_TRACE(Name(s));
+        const Vec2 screen{float(s.w), float(s.h)};
+        const PlayLayoutFrame f = ComputePlayLayout(config, screen);
+        const SDL_FRect whole{0.f, 0.f, screen.x, screen.y};
+        const SDL_FRect board = Scaled(f.board, f.scale);
+        EXPECT_EQ(f.portrait, s.h > s.w);
+        EXPECT_TRUE(Inside(board, whole));
+        EXPECT_NEAR(f.board.w / f.board.h, aspect, 1e-3f);
+        const PlayLayoutConfig::Orientation& o = f.portrait ? config.portrait : config.landscape;
+        EXPECT_GE(f.board.y, o.hudBand) << "the board runs under the HUD";
+
+        // A finger is about 48 dp; a phone's short side is about 360 dp (a tablet's is far
+        // more, so its shapes are not measured this way).
+        const float shortSide = std::min(screen.x, screen.y);
+        const bool phone = std::max(screen.x, screen.y) / shortSide >= 1.6f;
+        const float fingerPixels = phone ? 48.f * shortSide / 360.f : 0.f;
+        for (const SDL_FRect& arrowUnits : f.arrows) {
+            const SDL_FRect arrow = Scaled(arrowUnits, f.scale);
+            EXPECT_FALSE(Overlap(arrow, board)) << "an arrow at " << arrow.x << "," << arrow.y;
+            EXPECT_TRUE(Inside(arrow, whole)) << "an arrow at " << arrow.x << "," << arrow.y;
+            EXPECT_GE(std::min(arrow.w, arrow.h), fingerPixels);
+        }
+        EXPECT_FALSE(Overlap(Scaled(config.pauseButton.In(f.canvas), f.scale), board));
+
+        // Portrait: the board as wide as the screen allows, the controls all below it, and
+        // the joystick summoned only below it. Landscape: most of the height.
+        if (f.portrait) {
+            EXPECT_GE(board.w, 0.95f * screen.x);
+            for (const SDL_FRect& arrow : f.arrows) EXPECT_GE(arrow.y, f.board.y + f.board.h);
+            EXPECT_GE(f.joystickArea.y * screen.y, board.y + board.h + config.joystickRadius);
+            EXPECT_LE(f.joystickArea.y + f.joystickArea.h, 1.f + 1e-4f);
+        } else {
+            EXPECT_GE(board.h, 0.65f * screen.y);
+        }
+    }
+}
+
+TEST(PlayLayoutTest, TheSceneFollowsTheWindowWhenItIsResized) {
+    testing_support::TempDir dir;
+    std::unique_ptr<Prefs> prefs = Prefs::Open(dir.File("settings.db"));
+    GameStorage::UseStore(prefs.get());
+    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+    ctx.useTestConfig = true;
+    {
+        Runtime rt(7);
+        rt.Module<Input>();
+        rt.Module<Audio>().SetOutput(Audio::Output::None);
+        Renderer& renderer = rt.Module<Renderer>();
+        RegisterScenes(rt, ctx);
+        ASSERT_TRUE(renderer.Open({"t", 1280, 720, false, false, true}));
+        rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
+        for (Size s : {Size{1280, 720}, Size{720, 1280}, Size{800, 480}}) {
+            SCOPED_TRACE(Name(s));
+            ASSERT_TRUE(renderer.Open({"t", s.w, s.h, false, false, true}));
+            rt.Frame(1.f / 60.f);
+            GameObject* holder = rt.Find("PlayLayout");
+            ASSERT_NE(holder, nullptr);
+            const PlayLayout& layout = *holder->GetComponent<PlayLayout>();
+            const PlayLayoutFrame& f = layout.Current();
+            ASSERT_EQ(f.portrait, s.h > s.w);
+
+            // Where the camera really draws the board's corners (the board is centred on the
+            // world origin) is where the layout put it.
+            Camera* camera = MyUtils::MainCamera(rt);
+            ASSERT_NE(camera, nullptr);
+            const Vec2 half{layout.config.board.x * 0.5f, layout.config.board.y * 0.5f};
+            const Vec2 topLeft = camera->WorldToScreenPoint({-half.x, half.y});
+            const Vec2 bottomRight = camera->WorldToScreenPoint({half.x, -half.y});
+            const SDL_FRect board = Scaled(f.board, f.scale);
+            EXPECT_NEAR(topLeft.x, board.x, 0.5f);
+            EXPECT_NEAR(topLeft.y, board.y, 0.5f);
+            EXPECT_NEAR(bottomRight.x, board.x + board.w, 0.5f);
+            EXPECT_NEAR(bottomRight.y, board.y + board.h, 0.5f);
+
+            // The buttons the player presses are where the layout said, off the board.
+            int arrows = 0;
+            GameObject* controls = rt.Find("ButtonsControl");
+            ASSERT_NE(controls, nullptr);
+            for (ArrowButton* b : controls->GetComponentsInChildren<ArrowButton>(true)) {
+                const SDL_FRect on = b->m_rectTransform->ScreenRect();
+                const SDL_FRect want = Scaled(f.arrows[size_t(b->m_direction)], f.scale);
+                EXPECT_NEAR(on.x, want.x, 0.5f);
+                EXPECT_NEAR(on.y, want.y, 0.5f);
+                EXPECT_FALSE(Overlap(on, board));
+                ++arrows;
+            }
+            EXPECT_EQ(arrows, 4);
+        }
+    }
+    GameStorage::UseStore(nullptr);
+}
