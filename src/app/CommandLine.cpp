@@ -28,6 +28,7 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE  write the last rendered frame to FILE (PNG) at exit\n"
            "  --record FILE      write a replay of what is played to FILE\n"
            "  --replay FILE      play the replay FILE back (exit 3 if it ends elsewhere)\n"
+           "  --record-clips DIR record the guide's clips from their scripts into DIR\n"
            "  --help             print this help\n"
            "  --version          print the version\n";
 }
@@ -103,6 +104,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* v = value("a file name");
             if (!v) return std::nullopt;
             (a == "--record" ? c.record : c.replay) = *v;
+        } else if (a == "--record-clips") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            c.recordClips = *v;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -26,6 +26,7 @@
 #include "game/state/GameConfigs.h"
 #include "game/state/GameStateHash.h"
 #include "game/state/GameStorage.h"
+#include "scenes/ClipScene.h"
 #include "scenes/SceneContext.h"
 
 using namespace engine;
@@ -170,6 +171,9 @@ int RunGame(const CommandLine& cmd) {
         std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
         return 2;
     }
+    // Recording the clips plays them in worlds of their own: no window, no store.
+    if (!cmd.recordClips.empty()) return RecordClips(ctx, cmd.recordClips, MT_VERSION);
+
     // A replay brings its seed, switches and stored settings; the player's store is not opened.
     std::optional<ReplayFile> replay;
     if (!cmd.replay.empty()) {

@@ -10,7 +10,7 @@
 #include "engine/log/Log.h"
 #include "game/state/GameStorage.h"
 
-engine::Ref<MyAudioManager> MyAudioManager::Instance;
+engine::InstanceRef<MyAudioManager> MyAudioManager::Instance;
 
 void MyAudioManager::Awake() {
     runtime().DontDestroyOnLoad(gameObject());

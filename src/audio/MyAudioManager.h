@@ -7,6 +7,7 @@
 
 #include "audio/AudioKey.h"
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 class AudioClip;
@@ -21,7 +22,7 @@ struct AudioConfig {
 
 class MyAudioManager : public engine::Component {
 public:
-    static engine::Ref<MyAudioManager> Instance;
+    static engine::InstanceRef<MyAudioManager> Instance;
 
     // Set by the scene: the table (looked up front to back, first match wins) and the two
     // sources. Looping and volume belong to the sources.

@@ -10,7 +10,7 @@
 
 using namespace engine;
 
-engine::Ref<LanguageManager> LanguageManager::Instance;
+engine::InstanceRef<LanguageManager> LanguageManager::Instance;
 
 namespace {
 

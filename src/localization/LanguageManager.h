@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 #include "localization/LocalizationData.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class Font;
 class LanguageManager : public engine::Component {
 public:
     // The live manager: the first one created while no other lives.
-    static engine::Ref<LanguageManager> Instance;
+    static engine::InstanceRef<LanguageManager> Instance;
 
     // --- Set by the scene -------------------------------------------------------------------
     // The font of each language, indexed by LangID value (0 English, 1 Vietnamese). A missing

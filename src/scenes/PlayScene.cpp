@@ -28,8 +28,6 @@
 
 using namespace engine;
 
-namespace {
-
 void BuildBackground(Runtime& rt, const ConfigReader& board, const ConfigReader& layout,
                      const SpriteAtlas& atlas, Vec2 viewCentre) {
     // The picture fills the view, so it sits where the camera looks.
@@ -81,8 +79,6 @@ void BuildBoard(Runtime& rt, const ConfigReader& board, const ConfigReader& layo
         g.m_capturingColliderParent = &trail;
     });
 }
-
-}  // namespace
 
 void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
     const ConfigReader& file = *ctx.playScene;

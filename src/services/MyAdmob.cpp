@@ -17,7 +17,7 @@
 
 using namespace engine;
 
-Ref<MyAdmob> MyAdmob::Instance;
+InstanceRef<MyAdmob> MyAdmob::Instance;
 
 // --- Configuration ---------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/platform/AdsSettings.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ struct AdUnitCfg {
 
 class MyAdmob : public engine::Component {
 public:
-    static engine::Ref<MyAdmob> Instance;
+    static engine::InstanceRef<MyAdmob> Instance;
 
     // --- Configuration (assets/config/ads.json) ---------------------------------------------
     bool isTestAd = false;  // serve the test units instead of the real ones

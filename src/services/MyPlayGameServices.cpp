@@ -12,7 +12,7 @@
 
 using namespace engine;
 
-Ref<MyPlayGameServices> MyPlayGameServices::Instance;
+InstanceRef<MyPlayGameServices> MyPlayGameServices::Instance;
 
 // --- Configuration ------------------------------------------------------------------------------
 

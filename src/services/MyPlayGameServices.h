@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/platform/GameServiceSettings.h"
 #include "services/EditorTestParams.h"
 #include "services/LeaderboardData.h"
@@ -31,7 +32,7 @@ enum class ScoreStart;
 
 class MyPlayGameServices : public engine::Component {
 public:
-    static engine::Ref<MyPlayGameServices> Instance;
+    static engine::InstanceRef<MyPlayGameServices> Instance;
 
     // Receives the service's success flag.
     using ResultHandler = std::function<void(bool success)>;

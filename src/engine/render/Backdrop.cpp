@@ -125,8 +125,8 @@ void Backdrop::Redraw(const Camera& camera, const CameraView& view,
     }
     m_redrawing = false;
     if (textures) textures->EndPinning();
-    m_renderer.m_baseTarget = nullptr;
-    SDL_SetRenderTarget(sdl, nullptr);
+    m_renderer.m_baseTarget = m_renderer.m_screenTarget;
+    SDL_SetRenderTarget(sdl, m_renderer.m_screenTarget);
 }
 
 }  // namespace engine::render_detail

@@ -112,8 +112,49 @@ bool Renderer::Open(const RenderOptions& options) {
     return true;
 }
 
+bool Renderer::OpenOnTexture(SDL_Renderer* host, Int2 size) {
+    Close();
+    if (!host) return false;
+    m_sdl = host;
+    m_mode = Mode::Texture;
+    ResizeOutputTexture(size);
+    if (!m_screenTarget) {
+        Close();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_sdl, &info) == 0 && info.max_texture_width > 0)
+        m_maxTextureSize = std::min({4096, info.max_texture_width, info.max_texture_height});
+    m_textures = std::make_unique<render_detail::SpriteTextures>(m_sdl);
+    m_texts.SetRenderer(m_sdl);
+    ++m_textureEpoch;
+    m_framesDrawn = 0;
+    return true;
+}
+
+void Renderer::ResizeOutputTexture(Int2 size) {
+    if (m_mode != Mode::Texture) return;
+    size = {std::max(1, size.x), std::max(1, size.y)};
+    if (m_screenTarget && m_output.x == size.x && m_output.y == size.y) return;
+    if (m_screenTarget) SDL_DestroyTexture(m_screenTarget);
+    m_screenTarget = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       size.x, size.y);
+    if (!m_screenTarget) {
+        Log::Error(std::string("a world's drawing texture cannot be made: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(m_screenTarget, SDL_BLENDMODE_BLEND);
+    m_baseTarget = m_screenTarget;
+    m_output = size;
+}
+
 void Renderer::Close() {
     ReleaseAllTextures();
+    if (m_mode == Mode::Texture) {
+        if (m_screenTarget) SDL_DestroyTexture(m_screenTarget);
+        m_screenTarget = m_baseTarget = nullptr;
+        m_sdl = nullptr;  // the host's
+    }
     if (m_sdl) SDL_DestroyRenderer(m_sdl);
     m_sdl = nullptr;
     if (m_window) SDL_DestroyWindow(m_window);
@@ -218,6 +259,7 @@ bool Renderer::HandleEvent(Runtime& runtime, const SDL_Event& event) {
 // --- Sizes and viewport -------------------------------------------------------------------
 
 void Renderer::RefreshOutputSize() {
+    if (m_mode == Mode::Texture) return;  // the texture's size
     int w = 0, h = 0;
     if (m_sdl && SDL_GetRendererOutputSize(m_sdl, &w, &h) == 0 && w > 0 && h > 0)
         m_output = {w, h};
@@ -499,6 +541,14 @@ void Renderer::FillRectScreen(SDL_FRect rect, Color color) {
     SDL_RenderFillRectF(m_sdl, &rect);
 }
 
+void Renderer::DrawTextureScreen(SDL_Texture* texture, SDL_FRect dst, Color color) {
+    if (!m_sdl || !texture || dst.w <= 0.f || dst.h <= 0.f) return;
+    auto byte = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
+    SDL_SetTextureAlphaMod(texture, byte(color.a));
+    SDL_RenderCopyF(m_sdl, texture, nullptr, &dst);
+}
+
 void Renderer::ApplyClip(const SDL_Rect* clip) {
     m_hasClip = clip != nullptr;
     if (clip) m_clip = *clip;
@@ -581,6 +631,12 @@ void Renderer::Render(Runtime&) {
     if (!m_sdl) return;
     if (m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) return;
     DrawFrame();
+    if (m_mode == Mode::Texture) {
+        SDL_SetRenderTarget(m_sdl, nullptr);  // the host draws on its screen again
+        ++m_framesDrawn;
+        if (m_textures) m_textures->EndFrame();
+        return;
+    }
     SDL_RenderPresent(m_sdl);
     ++m_framesDrawn;
     if (m_textures) m_textures->EndFrame();
@@ -588,7 +644,7 @@ void Renderer::Render(Runtime&) {
 
 void Renderer::DrawFrame() {
     RefreshOutputSize();
-    SDL_SetRenderTarget(m_sdl, nullptr);
+    SDL_SetRenderTarget(m_sdl, m_screenTarget);
     ApplyClip(nullptr);
     // With a camera covering the whole target, its background is the clear (DrawWorld).
     Camera* camera = MainCamera();
@@ -599,7 +655,7 @@ void Renderer::DrawFrame() {
     if (camera) DrawWorld(*camera);
     ApplyClip(nullptr);
     DrawOverlays();
-    SDL_SetRenderTarget(m_sdl, nullptr);
+    SDL_SetRenderTarget(m_sdl, m_screenTarget);
     ApplyClip(nullptr);
 }
 

@@ -56,7 +56,7 @@ struct RenderOptions {
 
 class Renderer : public RuntimeModule {
 public:
-    enum class Mode { Closed, Windowed, Headless, NoRender };
+    enum class Mode { Closed, Windowed, Headless, NoRender, Texture };
     static constexpr int kOrder = 1000;
 
     explicit Renderer(Runtime& runtime);
@@ -69,6 +69,14 @@ public:
     // (noRender). Answers false with a logged reason when it cannot; the renderer then stays
     // closed. Opening again closes the previous target first.
     bool Open(const RenderOptions& options);
+    // Opens on another renderer's drawing device: this renderer draws each frame into a
+    // texture of `size` pixels made on `host` (an SDL renderer it does not own, which must
+    // outlive it) and presents nothing; the host's target is the screen again after each
+    // frame. For a second world drawn inside the first one's interface.
+    bool OpenOnTexture(SDL_Renderer* host, Int2 size);
+    // Texture mode: the picture of the last frame, and a new size for the next one.
+    SDL_Texture* OutputTexture() const { return m_screenTarget; }
+    void ResizeOutputTexture(Int2 size);
     // Drops every texture and the window. Called by the destructor.
     void Close();
     Mode GetMode() const { return m_mode; }
@@ -160,6 +168,8 @@ public:
     // The size `text` takes in pixels (works without a drawing target too).
     Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.f);
     void FillRectScreen(SDL_FRect rect, Color color);
+    // Copies the whole of `texture` (made on this renderer's device) over `dst`, tinted.
+    void DrawTextureScreen(SDL_Texture* texture, SDL_FRect dst, Color color = Color::White());
     // Restricts screen drawing to `clip` (render pixels); nullptr lifts it.
     void SetClipScreen(const SDL_FRect* clip);
 
@@ -250,6 +260,9 @@ private:
     // The texture drawables draw onto: nullptr for the target, or the backdrop while it is
     // being redrawn (a drawable's own texture target returns here).
     SDL_Texture* m_baseTarget = nullptr;
+    // What the frame is drawn on: nullptr for the window or surface, the output texture in
+    // texture mode.
+    SDL_Texture* m_screenTarget = nullptr;
 
     std::unique_ptr<render_detail::Backdrop> m_backdrop;
 

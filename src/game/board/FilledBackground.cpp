@@ -10,7 +10,7 @@
 
 using namespace engine;
 
-Ref<FilledBackground> FilledBackground::Instance;
+InstanceRef<FilledBackground> FilledBackground::Instance;
 
 void FilledBackground::Awake() {
     Instance = this;

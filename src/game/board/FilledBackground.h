@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class SpriteRenderer;
 
 class FilledBackground : public engine::Component {
 public:
-    static engine::Ref<FilledBackground> Instance;
+    static engine::InstanceRef<FilledBackground> Instance;
 
     // Set by the scene: the candidate pictures and the renderer that shows them.
     std::vector<engine::SpritePtr> m_spriteAssets;

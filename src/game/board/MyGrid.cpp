@@ -25,7 +25,7 @@ using CellState = MyGrid::CellState;
 using CellType = MyAlgorithm::CellType;
 using CellStatus = MyAlgorithm::CellStatus;
 
-Ref<MyGrid> MyGrid::Instance;
+InstanceRef<MyGrid> MyGrid::Instance;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/render/Tile.h"
 #include "engine/routine/Routine.h"
 #include "game/board/MyAlgorithm.h"
@@ -41,7 +42,7 @@ public:
     // Height rows of width columns, read as CellsState()[h][w].
     using StateMatrix = MyAlgorithm::Matrix<CellState>;
 
-    static engine::Ref<MyGrid> Instance;
+    static engine::InstanceRef<MyGrid> Instance;
 
     // --- Set by the scene before the board wakes --------------------------------------------
     // Board size in cells, border included; at least 3 x 3 (an interior of one cell or more).

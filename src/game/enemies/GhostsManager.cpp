@@ -13,7 +13,7 @@
 
 using namespace engine;
 
-Ref<GhostsManager> GhostsManager::Instance;
+InstanceRef<GhostsManager> GhostsManager::Instance;
 
 void GhostsManager::Awake() {
     Instance = this;

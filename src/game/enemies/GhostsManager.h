@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/routine/Routine.h"
 #include "game/enemies/SpawnIWBGhostConfig.h"
 
@@ -18,7 +19,7 @@ class BaseGhost;
 
 class GhostsManager : public engine::Component {
 public:
-    static engine::Ref<GhostsManager> Instance;
+    static engine::InstanceRef<GhostsManager> Instance;
 
     // --- Set by the scene ---------------------------------------------------------------------
     // The templates cloned for each kind; each carries a BaseGhost (or a kind derived from it).

@@ -1,6 +1,7 @@
 #include "game/hero/MyInput.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
 #include "game/hero/MyJoystick.h"
@@ -9,10 +10,11 @@
 
 using namespace engine;
 
-bool MyInput::s_isLock = false;
-MyInput::ScreenRect MyInput::s_screenRect;
-Vec3 MyInput::s_prevMousePos;
-std::vector<Ref<const Object>> MyInput::s_uiPanels;
+// Class-wide, and one per world (the guide's clips play in a world of their own).
+bool MyInput::s_isLock = WorldLocals::Track(MyInput::s_isLock, false);
+MyInput::ScreenRect MyInput::s_screenRect = WorldLocals::Track(MyInput::s_screenRect);
+Vec3 MyInput::s_prevMousePos = WorldLocals::Track(MyInput::s_prevMousePos);
+std::vector<Ref<const Object>> MyInput::s_uiPanels = WorldLocals::Track(MyInput::s_uiPanels);
 
 void MyInput::PushUIPanel(const Object* panel) {
     s_uiPanels.emplace_back(panel);

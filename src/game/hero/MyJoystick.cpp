@@ -8,7 +8,7 @@
 
 using namespace engine;
 
-Ref<MyJoystick> MyJoystick::Instance;
+InstanceRef<MyJoystick> MyJoystick::Instance;
 
 const char* MyJoystick::DirectionOf(float h, float v) {
     // Compared in single precision: 0.2f * 0.2f is 0.040000003, so 0.2 itself is inside.

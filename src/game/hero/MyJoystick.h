@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 class FloatingJoystick;
@@ -19,7 +20,7 @@ class FloatingJoystick;
 
 class MyJoystick : public engine::Component {
 public:
-    static engine::Ref<MyJoystick> Instance;
+    static engine::InstanceRef<MyJoystick> Instance;
 
     // Set by the scene: the widget read every frame.
     engine::Ref<engine::FloatingJoystick> joystick;

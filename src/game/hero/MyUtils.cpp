@@ -9,13 +9,14 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
 
-Ref<Camera> MyUtils::s_mainCamera;
+Ref<Camera> MyUtils::s_mainCamera = WorldLocals::Track(MyUtils::s_mainCamera);  // per world
 
 Camera* MyUtils::MainCamera(Runtime& runtime) {
     if (Camera* cached = s_mainCamera.Get()) return cached;

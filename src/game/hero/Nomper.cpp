@@ -15,7 +15,7 @@
 
 using namespace engine;
 
-Ref<Nomper> Nomper::Instance;
+InstanceRef<Nomper> Nomper::Instance;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ class Nomper : public engine::Component {
 public:
     enum class Direction : int { Left = 0, Right = 1, Up = 2, Down = 3, None = 4 };
 
-    static engine::Ref<Nomper> Instance;
+    static engine::InstanceRef<Nomper> Instance;
 
     // --- Set by the scene -------------------------------------------------------------------
     // Base speed, in cells (world units) per second of scaled time.

@@ -12,7 +12,7 @@
 
 using namespace engine;
 
-Ref<PowerUpsManager> PowerUpsManager::Instance;
+InstanceRef<PowerUpsManager> PowerUpsManager::Instance;
 
 void PowerUpsManager::Awake() {
     Instance = this;

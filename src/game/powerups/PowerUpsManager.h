@@ -10,13 +10,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/routine/Routine.h"
 
 class BasePowerUp;
 
 class PowerUpsManager : public engine::Component {
 public:
-    static engine::Ref<PowerUpsManager> Instance;
+    static engine::InstanceRef<PowerUpsManager> Instance;
 
     // --- Set by the scene (ConfigurePowerUpsManager) -------------------------------------------
     // The power-up templates; each carries one of the four kinds. A spawn draws one uniformly.

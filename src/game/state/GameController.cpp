@@ -5,7 +5,7 @@
 #include "engine/log/Log.h"
 #include "game/state/GameStorage.h"
 
-engine::Ref<GameController> GameController::Instance;
+engine::InstanceRef<GameController> GameController::Instance;
 
 void GameController::Awake() {
     // A copy that comes with a reloaded scene leaves the live controller alone.

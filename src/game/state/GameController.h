@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "game/state/GameplayConfig.h"
 #include "game/state/GameplayStats.h"
 
 class GameController : public engine::Component {
 public:
-    static engine::Ref<GameController> Instance;
+    static engine::InstanceRef<GameController> Instance;
 
     // Set by the scene before the controller wakes.
     bool m_useTestConfig = false;

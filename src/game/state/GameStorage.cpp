@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/WorldLocal.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/GameplayStats.h"
@@ -14,7 +15,8 @@
 
 using namespace engine;
 
-Prefs* GameStorage::s_store = nullptr;
+// Each world has its own store (the guide's clips play on one in memory).
+Prefs* GameStorage::s_store = engine::WorldLocals::Track<Prefs*>(GameStorage::s_store, nullptr);
 bool GameStorage::s_missingStoreLogged = false;
 
 namespace {

@@ -7,7 +7,7 @@
 
 using namespace engine;
 
-Ref<AvatarManager> AvatarManager::Instance;
+InstanceRef<AvatarManager> AvatarManager::Instance;
 
 void AvatarManager::Awake() {
     Instance = this;

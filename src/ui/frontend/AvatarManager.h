@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class SpriteAtlas;
 
 class AvatarManager : public engine::Component {
 public:
-    static engine::Ref<AvatarManager> Instance;
+    static engine::InstanceRef<AvatarManager> Instance;
 
     // --- Configuration (assets/config/avatars.json) -----------------------------------------
     std::shared_ptr<const engine::SpriteAtlas> m_avatarAtlas;

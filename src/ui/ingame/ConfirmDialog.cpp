@@ -6,7 +6,7 @@
 
 using namespace engine;
 
-Ref<ConfirmDialog> ConfirmDialog::Instance;
+InstanceRef<ConfirmDialog> ConfirmDialog::Instance;
 
 void ConfirmDialog::Awake() {
     // A box of a scene that is gone no longer counts; a second box of the same scene does not

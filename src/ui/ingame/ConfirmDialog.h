@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 #include "localization/LocalizationData.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ public:
     // The title of a box without one.
     static constexpr TextID kNoTitle = LocalizationData::kNoText;
 
-    static engine::Ref<ConfirmDialog> Instance;
+    static engine::InstanceRef<ConfirmDialog> Instance;
 
     // --- Set by the scene -------------------------------------------------------------------
     engine::Ref<engine::GameObject> m_content;  // the visible box, with its dimmer

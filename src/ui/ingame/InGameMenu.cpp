@@ -16,7 +16,7 @@
 
 using namespace engine;
 
-Ref<InGameMenu> InGameMenu::Instance;
+InstanceRef<InGameMenu> InGameMenu::Instance;
 
 // --- Lifecycle ------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -40,7 +41,7 @@ public:
         engine::Ref<engine::GameObject> obj;
     };
 
-    static engine::Ref<InGameMenu> Instance;
+    static engine::InstanceRef<InGameMenu> Instance;
 
     // --- Set by the scene -------------------------------------------------------------------
     // The HUD texts; each is optional (the texts are kept and answered below either way).

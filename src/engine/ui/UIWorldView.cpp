@@ -1,0 +1,58 @@
+#include "engine/ui/UIWorldView.h"
+
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+UIWorldView::UIWorldView() { raycastTarget = false; }
+
+UIWorldView::~UIWorldView() { DestroyWorld(); }
+
+Runtime& UIWorldView::NewWorld(std::uint32_t seed, const std::function<void(Runtime&)>& setUp) {
+    DestroyWorld();
+    WorldScope scope(m_locals);
+    m_world = std::make_unique<Runtime>(seed);
+    const Renderer* host = runtime().FindModule<Renderer>();
+    if (host && host->IsDrawing())
+        m_world->Module<Renderer>().OpenOnTexture(host->SdlRenderer(), m_pixels);
+    if (setUp) setUp(*m_world);
+    return *m_world;
+}
+
+void UIWorldView::DestroyWorld() {
+    if (!m_world) return;
+    {
+        WorldScope scope(m_locals);
+        m_world.reset();
+    }
+    m_locals = WorldLocals{};  // the next world starts fresh
+}
+
+void UIWorldView::InWorld(const std::function<void(Runtime&)>& fn) {
+    if (!m_world) return;
+    WorldScope scope(m_locals);
+    fn(*m_world);
+}
+
+void UIWorldView::StepWorld(float realSeconds) {
+    if (!m_world) return;
+    WorldScope scope(m_locals);
+    if (Renderer* r = m_world->FindModule<Renderer>()) r->ResizeOutputTexture(m_pixels);
+    m_world->Frame(realSeconds);
+}
+
+void UIWorldView::Draw(Renderer& renderer, const UIRenderState& state) {
+    m_pixels = {std::max(1, int(std::lround(state.rect.w))),
+                std::max(1, int(std::lround(state.rect.h)))};
+    if (!m_world) return;
+    const Renderer* own = m_world->FindModule<Renderer>();
+    if (own && own->OutputTexture() && own->FramesDrawn() > 0)
+        renderer.DrawTextureScreen(own->OutputTexture(), state.rect, DrawColor(state));
+}
+
+void UIWorldView::OnDestroy() { DestroyWorld(); }
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// A rectangle of the interface that shows a second world: a Runtime of its own (objects, clock,
+// random generator, physics, routines, modules, and through a WorldScope the singletons'
+// Instance references and the other world-local state), drawn by its own Renderer into a
+// texture of this world's drawing device at the rectangle's size in pixels. The two worlds
+// share the window and nothing else: the second world has no Input module (it never takes the
+// window's events) and sees only what its owner gives it.
+//
+// The view steps its world only when told (StepWorld), so an inactive view is a paused world.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/WorldLocal.h"
+#include "engine/ui/UIGraphic.h"
+
+namespace engine {
+
+class Runtime;
+
+class UIWorldView : public UIGraphic {
+public:
+    UIWorldView();
+    ~UIWorldView() override;
+
+    // Replaces the world shown by a fresh one seeded `seed`; `setUp` runs inside it (its
+    // modules and scene), after its renderer was opened on this world's device when this world
+    // draws.
+    Runtime& NewWorld(std::uint32_t seed, const std::function<void(Runtime&)>& setUp);
+    // Destroys the world shown (its objects' OnDestroy run inside it).
+    void DestroyWorld();
+    Runtime* World() const { return m_world.get(); }
+    // Runs `fn` inside the world (its Instance references in place). Needs a world.
+    void InWorld(const std::function<void(Runtime&)>& fn);
+    // Runs one frame of the world that took `realSeconds`; it draws itself into the view.
+    void StepWorld(float realSeconds);
+
+    void Draw(Renderer& renderer, const UIRenderState& state) override;
+    void OnDestroy() override;
+
+private:
+    std::unique_ptr<Runtime> m_world;
+    WorldLocals m_locals;
+    Int2 m_pixels{256, 256};  // the rectangle's size at the last draw
+};
+
+}  // namespace engine
