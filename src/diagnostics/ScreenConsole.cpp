@@ -5,7 +5,7 @@
 
 using namespace engine;
 
-Ref<ScreenConsole> ScreenConsole::Instance;
+InstanceRef<ScreenConsole> ScreenConsole::Instance;
 
 void ScreenConsole::Awake() {
     if (!Instance) Instance = this;

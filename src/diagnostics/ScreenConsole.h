@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 
 class ToggleLogTypeButton;
 
@@ -21,7 +22,7 @@ class ScreenConsole : public engine::Component {
 public:
     using ClientModel = LogMessageListView::ClientModel;
 
-    static engine::Ref<ScreenConsole> Instance;
+    static engine::InstanceRef<ScreenConsole> Instance;
 
     // --- Set by the scene -------------------------------------------------------------------
     engine::Ref<LogMessageListView> m_logListView;
