@@ -16,7 +16,7 @@ bool ParseInt(const std::string& s, long long min, long long max, long long& out
 const char* CommandLine::Usage() {
     return "usage: mousetrail [options]\n"
            "  --data-dir DIR     keep settings and the saved run in DIR\n"
-           "  --size WxH         window size in pixels (default 1280x720)\n"
+           "  --size WxH         window size in pixels, 160x120 to 7680x4320 (default 1280x720)\n"
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
            "  --seed N           seed the random generator (repeatable runs)\n"
            "  --test-config      play with the short test levels and difficulty\n"
@@ -52,15 +52,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--data-dir") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty name";
+                return std::nullopt;
+            }
             c.dataDir = *v;
         } else if (a == "--size") {
             const std::string* v = value("a size like 1280x720");
             if (!v) return std::nullopt;
             size_t x = v->find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v->substr(0, x), 160, 16384, w) ||
-                !ParseInt(v->substr(x + 1), 120, 16384, h)) {
-                error = "--size " + *v + ": expected WIDTHxHEIGHT, at least 160x120";
+            if (x == std::string::npos || !ParseInt(v->substr(0, x), kMinWidth, kMaxWidth, w) ||
+                !ParseInt(v->substr(x + 1), kMinHeight, kMaxHeight, h)) {
+                error = "--size " + *v + ": expected WIDTHxHEIGHT from 160x120 to 7680x4320";
                 return std::nullopt;
             }
             c.width = int(w);

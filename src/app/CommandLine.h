@@ -8,6 +8,8 @@
 
 struct CommandLine {
     std::string dataDir;          // "" = the platform's settings folder
+    // A window from a small phone's to an 8K display's.
+    static constexpr int kMinWidth = 160, kMinHeight = 120, kMaxWidth = 7680, kMaxHeight = 4320;
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;       // --size was given (else the window the player left is used)

@@ -166,6 +166,7 @@ int RunGame(const CommandLine& cmd) {
     }
     try {
         ctx = LoadSceneContext(assetDir);
+        CheckSceneFiles(ctx);
     } catch (const ConfigError& e) {
         // Nothing stored has been opened yet, so nothing can be touched.
         std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());

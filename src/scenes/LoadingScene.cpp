@@ -17,26 +17,25 @@
 #include "ui/frontend/WidgetPrefabs.h"
 
 using namespace engine;
+using namespace config_limits;
 
 namespace {
 
 // Places a box by the "anchor", "position" and "size" of `c`.
 void PlaceBy(RectTransform& rect, const ConfigReader& c) {
-    Vec2 anchor = ReadVec2(c, "anchor");
-    if (anchor.x < 0.f || anchor.x > 1.f || anchor.y < 0.f || anchor.y > 1.f)
-        c.Fail("anchor", "expected fractions of the parent between 0 and 1");
-    Vec2 size = c.Has("size") ? ReadVec2(c, "size") : rect.sizeDelta;
-    if (size.x <= 0.f || size.y <= 0.f) c.Fail("size", "expected a width and a height above 0");
-    rect.Place(anchor, ReadVec2(c, "position"), size);
+    Vec2 anchor = c.Pair("anchor", 0.f, 1.f);  // fractions of the parent
+    Vec2 size = c.Has("size") ? c.Size("size", kMaxScreenUnits) : rect.sizeDelta;
+    rect.Place(anchor, c.Pair("position", -kMaxScreenUnits, kMaxScreenUnits), size);
 }
 
 // The picture of the meadow fills the window behind everything.
 void BuildBackground(Runtime& rt, const ConfigReader& cfg, const SpriteAtlas& atlas) {
     GameObject& bg = rt.CreateObject("FilledBackground");
-    auto& picture = bg.AddComponent<SpriteRenderer>(
-        [&](SpriteRenderer& s) { s.sortingOrder = cfg.Int("sortingOrder"); });
+    auto& picture = bg.AddComponent<SpriteRenderer>([&](SpriteRenderer& s) {
+        s.sortingOrder = cfg.Int("sortingOrder", -kMaxSortingOrder, kMaxSortingOrder);
+    });
     bg.AddComponent<FilledBackground>([&](FilledBackground& f) {
-        f.m_spriteAssets.push_back(ReadSprite(cfg, "sprite", atlas));
+        f.m_spriteAssets.push_back(cfg.Sprite("sprite", atlas));
         f.m_spriteObject = &picture;
     });
 }
@@ -47,34 +46,34 @@ void BuildInterface(Runtime& rt, const ConfigReader& file, const SpriteAtlas& at
     GameObject& root = canvas.gameObject();
 
     ConfigReader logoCfg = file.Object("logo");
-    UIImage& logo = CreateImage(root, "Logo", ReadSprite(logoCfg, "sprite", atlas));
+    UIImage& logo = CreateImage(root, "Logo", logoCfg.Sprite("sprite", atlas));
     logo.preserveAspect = true;
     logo.raycastTarget = false;
     PlaceBy(logo.rectTransform(), logoCfg);
 
     ConfigReader statusCfg = file.Object("status");
-    UIImage& status = CreateImage(root, "Status", ReadSprite(statusCfg, "sprite", atlas), true);
+    UIImage& status = CreateImage(root, "Status", statusCfg.Sprite("sprite", atlas), true);
     status.raycastTarget = false;
     PlaceBy(status.rectTransform(), statusCfg);
 
     ConfigReader spinnerCfg = file.Object("spinner");
     SpinnerLook look;
-    look.pieces = spinnerCfg.IntAtLeast("pieces", 1);
-    look.radius = spinnerCfg.FloatAbove("radius", 0.f);
-    look.pieceSize = spinnerCfg.FloatAbove("pieceSize", 0.f);
-    look.color = ReadColor(spinnerCfg, "color");
-    look.spinTime = spinnerCfg.FloatAbove("spinTime", 0.f);
+    look.pieces = spinnerCfg.Int("pieces", 1, 360);
+    look.radius = spinnerCfg.FloatAbove("radius", 0.f, kMaxScreenUnits);
+    look.pieceSize = spinnerCfg.FloatAbove("pieceSize", 0.f, kMaxScreenUnits);
+    look.color = spinnerCfg.Colour("color");
+    look.spinTime = spinnerCfg.FloatAbove("spinTime", 0.f, kMaxSeconds);
     LoadingSpinner& spinner = BuildLoadingSpinner(status.gameObject(), atlas, look, "Spinner");
     PlaceBy(*spinner.GetComponent<RectTransform>(), spinnerCfg);
 
     ConfigReader textCfg = file.Object("text");
     LocalizationText& label = BuildLocalizedText(status.gameObject(), "LoadingText",
                                                  LocalizationData::TextID::TEXT_LOADING,
-                                                 textCfg.FloatAbove("fontSize", 0.f));
+                                                 textCfg.FloatAbove("fontSize", 0.f, kMaxFontSize));
     UIText& text = *label.GetComponent<UIText>();
-    text.color = ReadColor(textCfg, "color");
-    text.shadowColor = ReadColor(textCfg, "shadowColor");
-    text.shadowOffset = ReadVec2(textCfg, "shadowOffset");
+    text.color = textCfg.Colour("color");
+    text.shadowColor = textCfg.Colour("shadowColor");
+    text.shadowOffset = textCfg.Pair("shadowOffset", -kMaxScreenUnits, kMaxScreenUnits);
     text.bold = true;
     text.wrap = false;
     text.bestFit = true;  // a longer translation shrinks rather than leaving the pill
@@ -91,6 +90,6 @@ void BuildLoadingScene(Runtime& rt, const SceneContext& ctx) {
     BuildInterface(rt, file, *ctx.atlas);
     ConfigReader screen = file.Object("loadingScreen");
     rt.CreateObject("LoadingScreen").AddComponent<LoadingScreen>([&](LoadingScreen& l) {
-        l.m_authenTimeOut = screen.FloatAtLeast("authenTimeOut", 0.f);
+        l.m_authenTimeOut = screen.FloatAtLeast("authenTimeOut", 0.f, kMaxSeconds);
     });
 }

@@ -6,13 +6,17 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/SpriteAtlas.h"
-#include "engine/platform/AdsService.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/AdsService.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/state/ConfigReader.h"
 #include "game/state/DontDestroyObject.h"
 #include "game/state/GameController.h"
+#include "game/state/GameStorage.h"
+#include "game/state/SceneIdDefine.h"
 #include "localization/LanguageManager.h"
 #include "scenes/SceneContext.h"
 
@@ -38,17 +42,16 @@ void CreateAudioManager(Runtime& rt, const SceneContext& ctx) {
         auto clip = audio.LoadClip(ctx.assetDir + "/" + e.String("clip"), isMusic);
         table.push_back({*key, std::move(clip)});  // an unreadable clip is logged and silent
     }
-    const float mixLimit = file.FloatAbove("mixLimit", 0.f);
-    if (mixLimit > 1.f) file.Fail("mixLimit", "must be at most 1 (full scale)");
+    const float mixLimit = file.FloatAbove("mixLimit", 0.f, 1.f);  // 1: full scale
     GameObject& o = rt.CreateObject("AudioManager");
     auto& music = o.AddComponent<AudioSource>([&](AudioSource& s) {
         s.music = true;
         s.loop = musicCfg.Bool("loop");
-        s.volume = musicCfg.FloatAtLeast("volume", 0.f);
+        s.volume = musicCfg.Float("volume", 0.f, 1.f);
     });
     auto& sound = o.AddComponent<AudioSource>([&](AudioSource& s) {
         s.loop = soundCfg.Bool("loop");
-        s.volume = soundCfg.FloatAtLeast("volume", 0.f);
+        s.volume = soundCfg.Float("volume", 0.f, 1.f);
     });
     o.AddComponent<MyAudioManager>([&](MyAudioManager& m) {
         m.audioDic = std::move(table);
@@ -76,9 +79,33 @@ SceneContext LoadSceneContext(const std::string& assetDir) {
     ctx.assetDir = assetDir;
     ctx.configs = GameConfigs::Load(assetDir + "/config");
     ctx.atlas = SpriteAtlas::Load(assetDir + "/art");
-    if (!ctx.atlas) throw ConfigError(assetDir + "/art/atlas.json: cannot be read");
+    if (!ctx.atlas)
+        throw ConfigError(assetDir + "/art/atlas.json: cannot be read, or is not a sprite atlas");
+    if (!ctx.atlas->Problems().empty()) throw ConfigError(ctx.atlas->Problems().front());
     LoadSceneFiles(ctx);
     return ctx;
+}
+
+void CheckSceneFiles(const SceneContext& ctx) {
+    // Each scene is built once, silently, on a runtime and a store of its own: the game's
+    // store is not touched, and nothing of the check outlives it.
+    SceneContext check = ctx;
+    check.gameServicePath.clear();
+    check.autoplay = false;
+    std::unique_ptr<Prefs> scratch = Prefs::OpenInMemory();
+    Prefs* store = GameStorage::Store();
+    GameStorage::UseStore(scratch.get());
+    struct Restore {
+        Prefs* store;
+        ~Restore() { GameStorage::UseStore(store); }
+    } restore{store};
+    Runtime rt(1);
+    rt.Module<Input>();
+    rt.Module<Audio>().SetOutput(Audio::Output::None);
+    RegisterScenes(rt, check);
+    for (int scene : {SceneIdDefine::LOADING_SCENE_ID, SceneIdDefine::MAIN_MENU_SCENE_ID,
+                      SceneIdDefine::PLAY_SCENE_ID})
+        rt.LoadSceneNow(scene);
 }
 
 void CreatePersistentObjects(Runtime& rt, const SceneContext& ctx) {

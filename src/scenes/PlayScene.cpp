@@ -27,25 +27,19 @@
 #include "scenes/SceneParts.h"
 
 using namespace engine;
+using namespace config_limits;
 
 void BuildBackground(Runtime& rt, const ConfigReader& board, const ConfigReader& layout,
                      const SpriteAtlas& atlas, Vec2 viewCentre) {
     // The picture fills the view, so it sits where the camera looks.
     GameObject& bg = rt.CreateObject("FilledBackground");
     bg.transform.SetPosition(viewCentre);
-    auto& picture = bg.AddComponent<SpriteRenderer>(
-        [&](SpriteRenderer& s) {
-            s.sortingOrder = layout.Int("backgroundSortingOrder");
-            s.backdrop = true;  // changes once a level
-        });
+    auto& picture = bg.AddComponent<SpriteRenderer>([&](SpriteRenderer& s) {
+        s.sortingOrder = layout.Int("backgroundSortingOrder", -kMaxSortingOrder, kMaxSortingOrder);
+        s.backdrop = true;  // changes once a level
+    });
     bg.AddComponent<FilledBackground>([&](FilledBackground& f) {
-        auto names = board.Raw("backgrounds");
-        if (!names.is_array() || names.empty()) board.Fail("backgrounds", "expected sprite names");
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (!names[i].is_string() || !atlas.Has(names[i].get<std::string>()))
-                board.Fail("backgrounds[" + std::to_string(i) + "]", "no such sprite");
-            f.m_spriteAssets.push_back(atlas.Get(names[i].get<std::string>()));
-        }
+        f.m_spriteAssets = board.Sprites("backgrounds", atlas);
         f.m_spriteObject = &picture;
     });
 }
@@ -53,11 +47,10 @@ void BuildBackground(Runtime& rt, const ConfigReader& board, const ConfigReader&
 void BuildBoard(Runtime& rt, const ConfigReader& board, const ConfigReader& layout,
                 const SpriteAtlas& atlas) {
     GameObject& mapObj = rt.CreateObject("Tilemap");
-    auto& map = mapObj.AddComponent<Tilemap>(
-        [&](Tilemap& t) {
-            t.sortingOrder = layout.Int("boardSortingOrder");
-            t.backdrop = true;  // changes a few cells at a time
-        });
+    auto& map = mapObj.AddComponent<Tilemap>([&](Tilemap& t) {
+        t.sortingOrder = layout.Int("boardSortingOrder", -kMaxSortingOrder, kMaxSortingOrder);
+        t.backdrop = true;  // changes a few cells at a time
+    });
     GameObject& walls = rt.CreateObject("Walls");
     walls.SetTag("Wall");
     walls.SetLayer(kLayerWall);
@@ -67,12 +60,12 @@ void BuildBoard(Runtime& rt, const ConfigReader& board, const ConfigReader& layo
     trail.SetTag("PlayerTrail");
     trail.SetLayer(kLayerTrail);
     rt.CreateObject("MyGrid").AddComponent<MyGrid>([&](MyGrid& g) {
-        g.m_width = board.IntAtLeast("width", 3);
-        g.m_height = board.IntAtLeast("height", 3);
-        g.m_emptyCellTile.sprite = ReadSprite(board, "emptyCellTile", atlas);
-        g.m_capturingCellTile.sprite = ReadSprite(board, "capturingCellTile", atlas);
-        g.m_capturedCellTile.sprite = ReadSprite(board, "capturedCellTile", atlas);
-        g.m_failedCellTile.sprite = ReadSprite(board, "failedCellTile", atlas);
+        g.m_width = board.Int("width", 3, kMaxBoardSide);
+        g.m_height = board.Int("height", 3, kMaxBoardSide);
+        g.m_emptyCellTile.sprite = board.Sprite("emptyCellTile", atlas);
+        g.m_capturingCellTile.sprite = board.Sprite("capturingCellTile", atlas);
+        g.m_capturedCellTile.sprite = board.Sprite("capturedCellTile", atlas);
+        g.m_failedCellTile.sprite = board.Sprite("failedCellTile", atlas);
         g.m_tileMap = &map;
         g.m_wallColliderParent = &walls;
         g.m_spaceColliderParent = &space;
@@ -86,7 +79,7 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
     ConfigReader layout = file.Object("layout");
     ConfigReader camera = file.Object("camera");
     Camera& mainCamera = BuildCamera(rt, camera);
-    BuildBackground(rt, file.Object("board"), layout, atlas, ReadVec2(camera, "center"));
+    BuildBackground(rt, file.Object("board"), layout, atlas, camera.Pair("center"));
 
     ApplyGameLayerCollisions(rt.Module<PhysicsWorld>());
 

@@ -42,6 +42,9 @@ void LoadSceneFiles(SceneContext& context);
 // Everything the scenes are built from, read from `assetDir`: the configuration records, the
 // sprite atlas and the scene files. Throws ConfigError naming the file and the field.
 SceneContext LoadSceneContext(const std::string& assetDir);
+// Builds every scene once on a scratch runtime, so that a bad value in any scene file stops
+// start-up (ConfigError naming the file and the field) rather than the scene's first load.
+void CheckSceneFiles(const SceneContext& context);
 
 // Registers the game's scenes (loading, main menu, play) with the runtime. The context must
 // outlive the runtime's scene loads.

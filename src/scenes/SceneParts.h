@@ -1,5 +1,5 @@
-// Pieces the scene builders share: reading values of a scene file (each failure names the
-// file and the field) and the camera every scene opens with.
+// Pieces the scene builders share: the camera every scene opens with. (Values of a scene
+// file are read with ConfigReader, whose failures name the file and the field.)
 #pragma once
 
 #include <string>
@@ -14,10 +14,6 @@ class Runtime;
 class SpriteAtlas;
 }  // namespace engine
 
-engine::Vec2 ReadVec2(const ConfigReader& c, const std::string& field);
-engine::Color ReadColor(const ConfigReader& c, const std::string& field);
-engine::SpritePtr ReadSprite(const ConfigReader& c, const std::string& field,
-                             const engine::SpriteAtlas& atlas);
 // "Main Camera" at `center` with `orthographicSize` and `backgroundColor`; the window's
 // `clearColor` around it.
 engine::Camera& BuildCamera(engine::Runtime& runtime, const ConfigReader& camera);

@@ -116,17 +116,19 @@ MyAdmob::Config MyAdmob::Config::Load(const std::string& path) {
     c.testUnitCfg = ReadUnits(file, "testUnitCfg", c.sdk.knownUnits);
 
     ConfigReader retry = file.Object("retry");
-    c.retryFirstDelaySeconds = retry.FloatAtLeast("firstDelaySeconds", 0.f);
-    c.retryMaxDelaySeconds = retry.FloatAtLeast("maxDelaySeconds", c.retryFirstDelaySeconds);
+    c.retryFirstDelaySeconds =
+        retry.FloatAtLeast("firstDelaySeconds", 0.f, config_limits::kMaxSeconds);
+    c.retryMaxDelaySeconds =
+        retry.FloatAtLeast("maxDelaySeconds", c.retryFirstDelaySeconds, config_limits::kMaxSeconds);
 
     ConfigReader sdk = file.Object("sdk");
-    c.sdk.loadSeconds = sdk.FloatAtLeast("loadSeconds", 0.f);
-    c.sdk.failureProbability = sdk.FloatAtLeast("failureProbability", 0.f);
-    if (c.sdk.failureProbability > 1.f)
-        sdk.Fail("failureProbability", "expected a probability between 0 and 1");
-    c.sdk.interstitialCloseSeconds = sdk.FloatAtLeast("interstitialCloseSeconds", 0.f);
-    c.sdk.rewardedVideoSeconds = sdk.FloatAbove("rewardedVideoSeconds", 0.f);
-    c.sdk.designPixelsPerDp = sdk.FloatAbove("designPixelsPerDp", 0.f);
+    c.sdk.loadSeconds = sdk.FloatAtLeast("loadSeconds", 0.f, config_limits::kMaxSeconds);
+    c.sdk.failureProbability = sdk.Float("failureProbability", 0.f, 1.f);
+    c.sdk.interstitialCloseSeconds =
+        sdk.FloatAtLeast("interstitialCloseSeconds", 0.f, config_limits::kMaxSeconds);
+    c.sdk.rewardedVideoSeconds =
+        sdk.FloatAbove("rewardedVideoSeconds", 0.f, config_limits::kMaxSeconds);
+    c.sdk.designPixelsPerDp = sdk.FloatAbove("designPixelsPerDp", 0.f, 100.f);
     ConfigReader reward = sdk.Object("reward");
     c.sdk.reward = {reward.String("type"), reward.FloatAbove("amount", 0.f)};
     c.sdk.art = ReadArt(sdk.Object("art"));

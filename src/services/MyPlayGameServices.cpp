@@ -21,7 +21,7 @@ MyPlayGameServices::Config MyPlayGameServices::Config::Load(const std::string& p
     Config c;
     c.leaderboardId = file.String("leaderboardId");
     if (c.leaderboardId.empty()) file.Fail("leaderboardId", "expected the leaderboard's id");
-    c.leaderboardSize = file.IntAtLeast("leaderboardSize", 1);
+    c.leaderboardSize = file.Int("leaderboardSize", 1, 1000);
     std::string source = file.String("leaderboardSource");
     if (source != "service" && source != "simulated")
         file.Fail("leaderboardSource", "expected \"service\" or \"simulated\"");
@@ -31,7 +31,8 @@ MyPlayGameServices::Config MyPlayGameServices::Config::Load(const std::string& p
     c.testParams.isAuthenSuccess = test.Bool("isAuthenSuccess");
     c.testParams.myLeaderboardRank = test.IntAtLeast("myLeaderboardRank", 1);
     c.testParams.isGetLeaderboardSuccess = test.Bool("isGetLeaderboardSuccess");
-    c.testParams.timeGetLeaderboard = test.FloatAtLeast("timeGetLeaderboard", 0.f);
+    c.testParams.timeGetLeaderboard =
+        test.FloatAtLeast("timeGetLeaderboard", 0.f, config_limits::kMaxSeconds);
 
     ConfigReader service = file.Object("service");
     c.fileName = service.String("fileName");
@@ -40,12 +41,11 @@ MyPlayGameServices::Config MyPlayGameServices::Config::Load(const std::string& p
         c.fileName.find_first_of("/\\:") != std::string::npos)
         service.Fail("fileName", "expected a file name without a folder");
     c.service.leaderboardIds = {c.leaderboardId};
-    c.service.answerSeconds = service.FloatAtLeast("answerSeconds", 0.f);
-    c.service.failureProbability = service.FloatAtLeast("failureProbability", 0.f);
-    if (c.service.failureProbability > 1.f)
-        service.Fail("failureProbability", "expected a chance from 0 to 1");
+    c.service.answerSeconds =
+        service.FloatAtLeast("answerSeconds", 0.f, config_limits::kMaxSeconds);
+    c.service.failureProbability = service.Float("failureProbability", 0.f, 1.f);
     c.service.offline = service.Bool("offline");
-    c.service.offlineAnswerSeconds = service.FloatAtLeast("offlineAnswerSeconds", 0.f);
+    c.service.offlineAnswerSeconds = service.FloatAtLeast("offlineAnswerSeconds", 0.f, config_limits::kMaxSeconds);
     c.service.seed = std::uint32_t(service.IntAtLeast("seed", 0));
     return c;
 }

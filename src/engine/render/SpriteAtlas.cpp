@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
@@ -13,10 +14,19 @@ using nlohmann::json;
 
 namespace {
 
-bool ReadPair(const json& v, float& a, float& b) {
+// Bounds of an entry: beyond them a picture cannot be rasterised or drawn sensibly.
+constexpr float kMaxPixels = 8192.f;     // an SVG's own size, per side
+constexpr float kMaxWorldSize = 1000.f;  // drawn size in world units, per side
+constexpr float kMaxPivot = 100.f;       // in fractions of the size
+constexpr float kMaxFps = 1000.f;
+
+// Two numbers within [-limit, limit].
+bool ReadPair(const json& v, float& a, float& b, float limit) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    a = v[0].get<float>();
-    b = v[1].get<float>();
+    const double x = v[0].get<double>(), y = v[1].get<double>();
+    if (!(std::fabs(x) <= limit) || !(std::fabs(y) <= limit)) return false;
+    a = float(x);
+    b = float(y);
     return true;
 }
 
@@ -30,18 +40,18 @@ bool ReadSprite(const std::string& name, const json& e, const std::string& folde
     d.file = folder + "/" + e["file"].get<std::string>();
     float a = 0.f, b = 0.f;
     if (e.contains("px")) {
-        if (!ReadPair(e["px"], a, b) || a < 1.f || b < 1.f)
-            return why = "has a bad \"px\" (want two positive numbers)", false;
+        if (!ReadPair(e["px"], a, b, kMaxPixels) || a < 1.f || b < 1.f)
+            return why = "has a bad \"px\" (want two numbers from 1 to 8192)", false;
         d.sourcePixels = {int(a), int(b)};
     }
     if (e.contains("size")) {
-        if (!ReadPair(e["size"], a, b) || !(a > 0.f) || !(b > 0.f))
-            return why = "has a bad \"size\" (want two positive numbers)", false;
+        if (!ReadPair(e["size"], a, b, kMaxWorldSize) || !(a > 0.f) || !(b > 0.f))
+            return why = "has a bad \"size\" (want two numbers above 0, up to 1000)", false;
         d.size = {a, b};
     }
     if (e.contains("pivot")) {
-        if (!ReadPair(e["pivot"], a, b))
-            return why = "has a bad \"pivot\" (want two numbers)", false;
+        if (!ReadPair(e["pivot"], a, b, kMaxPivot))
+            return why = "has a bad \"pivot\" (want two numbers from -100 to 100)", false;
         d.pivot = {a, 1.f - b};  // the file measures from the top, the engine from the bottom
     }
     if (e.contains("slice")) {
@@ -49,8 +59,8 @@ bool ReadSprite(const std::string& name, const json& e, const std::string& folde
         if (!s.is_array() || s.size() != 4)
             return why = "has a bad \"slice\" (want [left, top, right, bottom])", false;
         for (const json& v : s)
-            if (!v.is_number() || v.get<float>() < 0.f)
-                return why = "has a bad \"slice\" (want four numbers >= 0)", false;
+            if (!v.is_number() || !(v.get<double>() >= 0.0 && v.get<double>() <= kMaxPixels))
+                return why = "has a bad \"slice\" (want four numbers from 0 to 8192)", false;
         d.border = {s[0].get<float>(), s[1].get<float>(), s[2].get<float>(), s[3].get<float>()};
     }
     return true;
@@ -85,14 +95,14 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const s
         Sprite::Definition d;
         std::string why;
         if (!ReadSprite(name, entry, folder, d, why)) {
-            Log::Error("sprite atlas " + source + ": sprites." + name + " " + why);
+            atlas->Problem(source + ": sprites." + name + " " + why);
             continue;
         }
         if (SDL_RWops* rw = SDL_RWFromFile(d.file.c_str(), "rb")) {
             SDL_RWclose(rw);
         } else {
-            Log::Error("sprite atlas " + source + ": sprites." + name + " names a file that " +
-                       "cannot be read: " + d.file);
+            atlas->Problem(source + ": sprites." + name +
+                           " names a file that cannot be read: " + d.file);
             continue;
         }
         if (SpritePtr s = Sprite::Create(std::move(d))) atlas->m_sprites[name] = std::move(s);
@@ -100,8 +110,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const s
     if (doc.contains("animations") && doc["animations"].is_object()) {
         for (auto& [name, entry] : doc["animations"].items()) {
             if (!entry.is_object() || !entry.contains("frames") || !entry["frames"].is_array()) {
-                Log::Error("sprite atlas " + source + ": animations." + name +
-                           " has no \"frames\" list");
+                atlas->Problem(source + ": animations." + name + " has no \"frames\" list");
                 continue;
             }
             Animation anim;
@@ -109,15 +118,20 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const s
                 auto it = f.is_string() ? atlas->m_sprites.find(f.get<std::string>())
                                         : atlas->m_sprites.end();
                 if (it == atlas->m_sprites.end()) {
-                    Log::Error("sprite atlas " + source + ": animations." + name +
-                               " names a frame that is not a sprite: " + f.dump());
+                    atlas->Problem(source + ": animations." + name +
+                                   " names a frame that is not a sprite: " + f.dump());
                     continue;
                 }
                 anim.frames.push_back(it->second);
             }
-            if (entry.contains("fps") && entry["fps"].is_number() &&
-                entry["fps"].get<float>() > 0.f)
-                anim.fps = entry["fps"].get<float>();
+            if (entry.contains("fps")) {
+                const json& fps = entry["fps"];
+                if (fps.is_number() && fps.get<double>() > 0.0 && fps.get<double>() <= kMaxFps)
+                    anim.fps = fps.get<float>();
+                else
+                    atlas->Problem(source + ": animations." + name +
+                                   ".fps: want a number above 0, up to 1000");
+            }
             if (entry.contains("loop") && entry["loop"].is_boolean())
                 anim.loop = entry["loop"].get<bool>();
             atlas->m_animations[name] = std::move(anim);
@@ -126,6 +140,11 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const s
     atlas->m_sets = std::make_shared<const json>(
         doc.contains("sets") && doc["sets"].is_object() ? doc["sets"] : json::object());
     return atlas;
+}
+
+void SpriteAtlas::Problem(const std::string& what) {
+    Log::Error("sprite atlas " + what);
+    m_problems.push_back(what);
 }
 
 void SpriteAtlas::ReportMissing(const std::string& what) const {

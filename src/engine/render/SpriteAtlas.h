@@ -66,9 +66,13 @@ public:
     const nlohmann::json& Sets() const { return *m_sets; }
 
     const std::string& Folder() const { return m_folder; }
+    // What was wrong with the entries left out, each naming the file and the entry; empty
+    // for a whole atlas. The game refuses to start on any of them.
+    const std::vector<std::string>& Problems() const { return m_problems; }
 
 private:
     void ReportMissing(const std::string& what) const;
+    void Problem(const std::string& what);  // logs and keeps it
     const nlohmann::json* FindSet(const std::string& set) const;
 
     std::string m_folder;
@@ -76,6 +80,7 @@ private:
     std::map<std::string, Animation> m_animations;
     std::shared_ptr<const nlohmann::json> m_sets;
     mutable std::set<std::string> m_reported;
+    std::vector<std::string> m_problems;
 };
 
 }  // namespace engine

@@ -20,51 +20,12 @@
 #include "game/state/ConfigReader.h"
 
 using namespace engine;
+using namespace config_limits;
 
 namespace {
 
 const std::string kGhostTag = "Ghost";
 const std::string kAfraidParameter = "Afraid";
-
-// [min, max] with min not above max.
-Vec2 ReadRange(const ConfigReader& c, const std::string& field, float lowest) {
-    const nlohmann::json& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        c.Fail(field, "expected [min, max]");
-    const Vec2 r{v[0].get<float>(), v[1].get<float>()};
-    if (!(r.x >= lowest)) {
-        std::ostringstream what;
-        what << "expected a minimum of at least " << lowest;
-        c.Fail(field, what.str());
-    }
-    if (!(r.x <= r.y)) c.Fail(field, "the minimum is above the maximum");
-    return r;
-}
-
-Int2 ReadIntRange(const ConfigReader& c, const std::string& field, int lowest) {
-    const nlohmann::json& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
-        c.Fail(field, "expected [min, max] as integers");
-    const Int2 r{v[0].get<int>(), v[1].get<int>()};
-    if (r.x < lowest) c.Fail(field, "expected a minimum of at least " + std::to_string(lowest));
-    if (r.x > r.y) c.Fail(field, "the minimum is above the maximum");
-    return r;
-}
-
-Color ReadColor(const ConfigReader& c, const std::string& field) {
-    const std::string hex = c.String(field);
-    bool ok = (hex.size() == 7 || hex.size() == 9) && hex[0] == '#';
-    for (std::size_t i = 1; ok && i < hex.size(); ++i)
-        ok = std::isxdigit(static_cast<unsigned char>(hex[i])) != 0;
-    if (!ok) c.Fail(field, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
-    return Color::FromHex(hex.c_str());
-}
-
-SpritePtr ReadSprite(const ConfigReader& c, const std::string& field, const SpriteAtlas& atlas) {
-    const std::string name = c.String(field);
-    if (!atlas.Has(name)) c.Fail(field, "no sprite \"" + name + "\" in the atlas");
-    return atlas.Get(name);
-}
 
 std::string ReadAnimation(const ConfigReader& c, const std::string& field,
                           const SpriteAtlas& atlas) {
@@ -136,32 +97,23 @@ GhostPrefabsConfig GhostPrefabsConfig::Read(const ConfigReader& ghosts, const Sp
 
     const ConfigReader eyes = ghosts.Object("eyeAnimation");
     auto eyeConfig = std::make_shared<GhostEyeAnimConfig>();
-    const std::vector<ConfigReader> looks = eyes.Array("sprites");
-    if (looks.empty()) eyes.Fail("sprites", "expected at least one eye sprite");
-    const nlohmann::json& names = eyes.Raw("sprites");
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string field = "sprites[" + std::to_string(i) + "]";
-        if (!names[i].is_string()) eyes.Fail(field, "expected a sprite name");
-        const std::string name = names[i].get<std::string>();
-        if (!atlas.Has(name)) eyes.Fail(field, "no sprite \"" + name + "\" in the atlas");
-        eyeConfig->sprites.push_back(atlas.Get(name));
-    }
-    eyeConfig->waveLength = ReadIntRange(eyes, "waveLength", 1);
-    eyeConfig->inWaveRate = ReadRange(eyes, "inWaveRate", 0.f);
-    eyeConfig->waveRate = ReadRange(eyes, "waveRate", 0.f);
+    eyeConfig->sprites = eyes.Sprites("sprites", atlas);
+    eyeConfig->waveLength = eyes.IntRange("waveLength", 1, 1000);
+    eyeConfig->inWaveRate = eyes.Range("inWaveRate", 0.f, kMaxSeconds);
+    eyeConfig->waveRate = eyes.Range("waveRate", 0.f, kMaxSeconds);
     c.eyes = std::move(eyeConfig);
 
-    c.afraidEyes = ReadSprite(ghosts, "afraidEyes", atlas);
-    c.afraidColor = ReadColor(ghosts, "afraidColor");
+    c.afraidEyes = ghosts.Sprite("afraidEyes", atlas);
+    c.afraidColor = ghosts.Colour("afraidColor");
     // The afraid look is picked from the tint: a white tint would never show it.
     if (c.afraidColor == Color::White())
         ghosts.Fail("afraidColor", "must differ from white, which is the tint of a cat at ease");
-    c.colliderRadius = ghosts.FloatAbove("colliderRadius", 0.f);
+    c.colliderRadius = ghosts.FloatAbove("colliderRadius", 0.f, 0.5f);
     if (c.colliderRadius >= 0.5f)
         ghosts.Fail("colliderRadius", "expected below 0.5 cells, so a cat fits a one-cell gap");
-    c.spriteScale = ghosts.FloatAbove("spriteScale", 0.f);
-    c.sortingOrder = ghosts.Int("sortingOrder");
-    c.minStartDistance = ghosts.FloatAtLeast("minStartDistance", 0.f);
+    c.spriteScale = ghosts.FloatAbove("spriteScale", 0.f, 10.f);
+    c.sortingOrder = ghosts.Int("sortingOrder", -kMaxSortingOrder, kMaxSortingOrder);
+    c.minStartDistance = ghosts.FloatAtLeast("minStartDistance", 0.f, kMaxWorldUnits);
 
     const ConfigReader kinds = ghosts.Object("kinds");
     for (int i = 0; i < kGhostNameCount; ++i) {
@@ -176,10 +128,11 @@ GhostPrefabsConfig GhostPrefabsConfig::Read(const ConfigReader& ghosts, const Sp
     }
 
     const ConfigReader spawn = ghosts.Object("inWallSpawn");
-    c.inWallSpawn.containerSize = spawn.IntAtLeast("containerSize", 3);
-    c.inWallSpawn.numberContainersRange = ReadIntRange(spawn, "numberContainersRange", 0);
-    c.inWallSpawn.spawnDelayTimeRange = ReadRange(spawn, "spawnDelayTimeRange", 0.f);
-    c.inWallSpawn.kickoffDelayTime = spawn.FloatAtLeast("kickoffDelayTime", 0.f);
+    c.inWallSpawn.containerSize = spawn.Int("containerSize", 3, kMaxBoardSide);
+    c.inWallSpawn.numberContainersRange =
+        spawn.IntRange("numberContainersRange", 0, kMaxSpawnCount);
+    c.inWallSpawn.spawnDelayTimeRange = spawn.Range("spawnDelayTimeRange", 0.f, kMaxSeconds);
+    c.inWallSpawn.kickoffDelayTime = spawn.FloatAtLeast("kickoffDelayTime", 0.f, kMaxSeconds);
     return c;
 }
 

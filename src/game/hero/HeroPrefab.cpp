@@ -20,8 +20,11 @@
 #include "game/state/GameStorage.h"
 
 using namespace engine;
+using namespace config_limits;
 
 namespace {
+
+constexpr float kMaxHeroSize = 10.f;  // cells: the hero is about one
 
 // The four directions as the hero's animation triggers and the states they lead to.
 struct Facing {
@@ -94,13 +97,6 @@ private:
     double m_deadSince = 0.0;
 };
 
-Vec2 ReadPair(const ConfigReader& c, const std::string& field) {
-    const auto& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        c.Fail(field, "expected [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
-}
-
 // One animation state from an atlas animation named by `field` of `names`; its frames also go
 // into `frames`, the pictures the body can show.
 AnimationStateDef ReadState(const ConfigReader& names, const std::string& field,
@@ -169,17 +165,15 @@ AnimatorDef HeroAnimation(const ConfigReader& names, const SpriteAtlas& atlas,
 }  // namespace
 
 void BuildHero(GameObject& root, const ConfigReader& cfg, const SpriteAtlas& atlas) {
-    const float moveSpeed = cfg.FloatAbove("moveSpeed", 0.f);
-    const float moveSoundRate = cfg.FloatAbove("moveSoundRate", 0.f);
-    const float dieAnimTime = cfg.FloatAtLeast("dieAnimTime", 0.f);
-    const float spriteSize = cfg.FloatAbove("spriteSize", 0.f);
-    const Vec2 colliderSize = ReadPair(cfg, "colliderSize");
-    if (colliderSize.x <= 0.f || colliderSize.y <= 0.f)
-        cfg.Fail("colliderSize", "expected a size above 0");
-    const int sortingOrder = cfg.Int("sortingOrder");
+    const float moveSpeed = cfg.FloatAbove("moveSpeed", 0.f, kMaxSpeed);
+    const float moveSoundRate = cfg.FloatAbove("moveSoundRate", 0.f, kMaxSeconds);
+    const float dieAnimTime = cfg.FloatAtLeast("dieAnimTime", 0.f, kMaxSeconds);
+    const float spriteSize = cfg.FloatAbove("spriteSize", 0.f, kMaxHeroSize);
+    const Vec2 colliderSize = cfg.Size("colliderSize", kMaxHeroSize);
+    const int sortingOrder = cfg.Int("sortingOrder", -kMaxSortingOrder, kMaxSortingOrder);
     const ConfigReader wobble = cfg.Object("dizzyWobble");
-    const float wobbleDegrees = wobble.FloatAtLeast("degrees", 0.f);
-    const float wobbleHz = wobble.FloatAtLeast("hz", 0.f);
+    const float wobbleDegrees = wobble.FloatAtLeast("degrees", 0.f, 360.f);
+    const float wobbleHz = wobble.FloatAtLeast("hz", 0.f, 100.f);
     auto frames = std::make_shared<std::map<std::string, SpritePtr>>();
     AnimatorDef animation = HeroAnimation(cfg.Object("animations"), atlas, *frames);
 

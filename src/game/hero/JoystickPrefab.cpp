@@ -12,15 +12,7 @@
 
 using namespace engine;
 
-namespace {
-
-SpritePtr ReadSprite(const ConfigReader& c, const std::string& field, const SpriteAtlas& atlas) {
-    const std::string name = c.String(field);
-    if (!atlas.Has(name)) c.Fail(field, "no sprite \"" + name + "\" in the atlas");
-    return atlas.Get(name);
-}
-
-}  // namespace
+using namespace config_limits;
 
 void BuildJoystick(GameObject& root, const ConfigReader& cfg, const SpriteAtlas& atlas) {
     const auto& a = cfg.Raw("area");
@@ -31,14 +23,12 @@ void BuildJoystick(GameObject& root, const ConfigReader& cfg, const SpriteAtlas&
     const SDL_FRect area{a[0].get<float>(), a[1].get<float>(), a[2].get<float>(),
                          a[3].get<float>()};
     if (area.w <= 0.f || area.h <= 0.f) cfg.Fail("area", "expected a width and height above 0");
-    const float radius = cfg.FloatAbove("radius", 0.f);
-    const float knobDiameter = cfg.FloatAbove("knobDiameter", 0.f);
-    SpritePtr base = ReadSprite(cfg, "baseSprite", atlas);
-    SpritePtr knob = ReadSprite(cfg, "knobSprite", atlas);
-    const std::string tint = cfg.String("tint");
-    if (tint.size() != 7 && tint.size() != 9)
-        cfg.Fail("tint", "expected a colour like \"#RRGGBBAA\"");
-    const int drawOrder = cfg.Int("drawOrder");
+    const float radius = cfg.FloatAbove("radius", 0.f, kMaxScreenUnits);
+    const float knobDiameter = cfg.FloatAbove("knobDiameter", 0.f, kMaxScreenUnits);
+    SpritePtr base = cfg.Sprite("baseSprite", atlas);
+    SpritePtr knob = cfg.Sprite("knobSprite", atlas);
+    const Color tint = cfg.Colour("tint");
+    const int drawOrder = cfg.Int("drawOrder", -kMaxSortingOrder, kMaxSortingOrder);
     const bool followGamepad = cfg.Bool("followGamepad");
 
     FloatingJoystick& widget = root.AddComponent<FloatingJoystick>([&](FloatingJoystick& j) {
@@ -50,7 +40,7 @@ void BuildJoystick(GameObject& root, const ConfigReader& cfg, const SpriteAtlas&
         j.baseSprite = base;
         j.knobSprite = knob;
         j.knobDiameter = knobDiameter;
-        j.tint = Color::FromHex(tint.c_str());
+        j.tint = tint;
         j.drawOrder = drawOrder;
         // A press on an interface button (or a dialog) inside the area is not the joystick's.
         Runtime& rt = root.GetRuntime();

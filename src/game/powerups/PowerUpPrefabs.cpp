@@ -16,6 +16,7 @@
 #include "game/state/ConfigReader.h"
 
 using namespace engine;
+using namespace config_limits;
 using Kind = PowerUpPrefabsConfig::Kind;
 
 namespace {
@@ -23,25 +24,6 @@ namespace {
 const std::string kPowerUpTag = "PowerUp";
 constexpr std::array<Kind, 4> kKinds = {Kind::SpeedBooster, Kind::GhostSlower, Kind::GhostStopper,
                                         Kind::GhostEater};
-
-// [min, max] with lowest <= min <= max <= highest.
-Vec2 ReadRange(const ConfigReader& c, const std::string& field, float lowest, float highest) {
-    const nlohmann::json& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        c.Fail(field, "expected [min, max]");
-    const Vec2 r{v[0].get<float>(), v[1].get<float>()};
-    if (!(r.x >= lowest && r.y <= highest))
-        c.Fail(field,
-               "expected values from " + std::to_string(lowest) + " to " + std::to_string(highest));
-    if (!(r.x <= r.y)) c.Fail(field, "the minimum is above the maximum");
-    return r;
-}
-
-SpritePtr ReadSprite(const ConfigReader& c, const std::string& field, const SpriteAtlas& atlas) {
-    const std::string name = c.String(field);
-    if (!atlas.Has(name)) c.Fail(field, "no sprite \"" + name + "\" in the atlas");
-    return atlas.Get(name);
-}
 
 Kind ReadKind(const ConfigReader& c, const std::string& field) {
     const std::string name = c.String(field);
@@ -62,25 +44,25 @@ AudioKey ReadSound(const ConfigReader& c, const std::string& field) {
 PowerUpPrefabsConfig::Template ReadTemplate(const ConfigReader& c, const SpriteAtlas& atlas) {
     PowerUpPrefabsConfig::Template t;
     t.kind = ReadKind(c, "component");
-    t.sprite = ReadSprite(c, "sprite", atlas);
+    t.sprite = c.Sprite("sprite", atlas);
     t.eatSoundKey = ReadSound(c, "eatSoundKey");
     switch (t.kind) {
         case Kind::SpeedBooster:
-            t.value = c.FloatAbove("speedBoostValue", 1.f);
-            t.duration = c.FloatAbove("speedBoostDuration", 0.f);
+            t.value = c.FloatAbove("speedBoostValue", 1.f, 100.f);
+            t.duration = c.FloatAbove("speedBoostDuration", 0.f, kMaxSeconds);
             break;
         case Kind::GhostSlower:
-            t.value = c.FloatAbove("slowSpeedValue", 0.f);
+            t.value = c.FloatAbove("slowSpeedValue", 0.f, 1.f);
             if (t.value >= 1.f)
                 c.Fail("slowSpeedValue", "expected below 1: a slower makes the cats slower");
-            t.duration = c.FloatAbove("slowSpeedDuration", 0.f);
+            t.duration = c.FloatAbove("slowSpeedDuration", 0.f, kMaxSeconds);
             break;
         case Kind::GhostStopper:
             t.value = 0.f;
-            t.duration = c.FloatAbove("stopDuration", 0.f);
+            t.duration = c.FloatAbove("stopDuration", 0.f, kMaxSeconds);
             break;
         case Kind::GhostEater:
-            t.duration = c.FloatAbove("afraidDuration", 0.f);
+            t.duration = c.FloatAbove("afraidDuration", 0.f, kMaxSeconds);
             break;
     }
     return t;
@@ -88,16 +70,16 @@ PowerUpPrefabsConfig::Template ReadTemplate(const ConfigReader& c, const SpriteA
 
 PowerUpLook::Settings ReadLook(const ConfigReader& c) {
     PowerUpLook::Settings s;
-    s.pictureScale = c.FloatAbove("pictureScale", 0.f);
-    s.appearTime = c.FloatAtLeast("appearTime", 0.f);
-    s.bobHeight = c.FloatAtLeast("bobHeight", 0.f);
-    s.bobPeriod = c.FloatAbove("bobPeriod", 0.f);
-    s.haloPulse = c.FloatAtLeast("haloPulse", 0.f);
-    s.haloPeriod = c.FloatAbove("haloPeriod", 0.f);
-    s.haloAlpha = ReadRange(c, "haloAlpha", 0.f, 1.f);
-    s.popTime = c.FloatAbove("popTime", 0.f);
-    s.popScale = c.FloatAtLeast("popScale", 1.f);
-    s.vanishTime = c.FloatAbove("vanishTime", 0.f);
+    s.pictureScale = c.FloatAbove("pictureScale", 0.f, 10.f);
+    s.appearTime = c.FloatAtLeast("appearTime", 0.f, kMaxSeconds);
+    s.bobHeight = c.FloatAtLeast("bobHeight", 0.f, kMaxWorldUnits);
+    s.bobPeriod = c.FloatAbove("bobPeriod", 0.f, kMaxSeconds);
+    s.haloPulse = c.FloatAtLeast("haloPulse", 0.f, 10.f);
+    s.haloPeriod = c.FloatAbove("haloPeriod", 0.f, kMaxSeconds);
+    s.haloAlpha = c.Range("haloAlpha", 0.f, 1.f);
+    s.popTime = c.FloatAbove("popTime", 0.f, kMaxSeconds);
+    s.popScale = c.FloatAtLeast("popScale", 1.f, 10.f);
+    s.vanishTime = c.FloatAbove("vanishTime", 0.f, kMaxSeconds);
     return s;
 }
 
@@ -143,12 +125,11 @@ const char* PowerUpKindName(Kind kind) {
 PowerUpPrefabsConfig PowerUpPrefabsConfig::Read(const ConfigReader& powerups,
                                                 const SpriteAtlas& atlas) {
     PowerUpPrefabsConfig c;
-    c.spawnDelay = ReadRange(powerups, "spawnDelay", 0.f, kMaxFloat);
-    c.colliderSize = powerups.FloatAbove("colliderSize", 0.f);
+    c.spawnDelay = powerups.Range("spawnDelay", 0.f, kMaxSeconds);
     // Larger than a cell, it would reach cats running along the next row or column.
-    if (c.colliderSize > 1.f) powerups.Fail("colliderSize", "expected at most 1 cell");
-    c.sortingOrder = powerups.Int("sortingOrder");
-    c.halo = ReadSprite(powerups, "halo", atlas);
+    c.colliderSize = powerups.FloatAbove("colliderSize", 0.f, 1.f);
+    c.sortingOrder = powerups.Int("sortingOrder", -kMaxSortingOrder, kMaxSortingOrder);
+    c.halo = powerups.Sprite("halo", atlas);
     c.look = ReadLook(powerups.Object("look"));
     for (const ConfigReader& t : powerups.Array("templates"))
         c.templates.push_back(ReadTemplate(t, atlas));

@@ -1,8 +1,12 @@
 #include "game/state/ConfigReader.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "engine/render/SpriteAtlas.h"
 
 using nlohmann::json;
 
@@ -14,7 +18,7 @@ ConfigReader ConfigReader::FromFile(const std::string& path) {
     auto doc = std::make_shared<json>();
     try {
         *doc = json::parse(ss.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double
         throw ConfigError(path + ": not valid JSON (" + e.what() + ")");
     }
     if (!doc->is_object()) throw ConfigError(path + ": expected a JSON object at the top");
@@ -46,46 +50,130 @@ const json& ConfigReader::Raw(const std::string& field) const {
     return m_value->at(field);
 }
 
-int ConfigReader::Int(const std::string& field) const {
-    const json& v = Raw(field);
-    if (!v.is_number_integer()) Fail(field, "expected an integer");
-    long long n = v.get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) Fail(field, "integer out of range");
-    return int(n);
+namespace {
+
+std::string Shown(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
 }
 
-int ConfigReader::IntAtLeast(const std::string& field, int min) const {
-    int v = Int(field);
-    if (v < min) Fail(field, "expected an integer >= " + std::to_string(min));
-    return v;
+}  // namespace
+
+double ConfigReader::Number(const std::string& field, const json& v, double min, double max,
+                            bool minIncluded, bool integer) const {
+    const bool ok = integer ? v.is_number_integer() : v.is_number();
+    const double d = ok ? v.get<double>() : 0.0;
+    const bool inRange = ok && std::isfinite(d) && (minIncluded ? d >= min : d > min) && d <= max;
+    if (!inRange) {
+        std::string what = integer ? "expected an integer " : "expected a number ";
+        what += minIncluded ? "from " + Shown(min) + " to " + Shown(max)
+                            : "above " + Shown(min) + " up to " + Shown(max);
+        if (ok) what += " (not " + v.dump() + ")";
+        Fail(field, what);
+    }
+    return d;
+}
+
+int ConfigReader::Int(const std::string& field) const {
+    return Int(field, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int ConfigReader::Int(const std::string& field, int min, int max) const {
+    return int(Number(field, Raw(field), min, max, true, true));
+}
+
+int ConfigReader::IntAtLeast(const std::string& field, int min, int max) const {
+    return Int(field, min, max);
 }
 
 float ConfigReader::Float(const std::string& field) const {
+    return Float(field, -float(kMaxMagnitude), float(kMaxMagnitude));
+}
+
+float ConfigReader::Float(const std::string& field, float min, float max) const {
+    return float(Number(field, Raw(field), min, max, true, false));
+}
+
+float ConfigReader::FloatAbove(const std::string& field, float min, float max) const {
+    return float(Number(field, Raw(field), min, max, false, false));
+}
+
+float ConfigReader::FloatAtLeast(const std::string& field, float min, float max) const {
+    return Float(field, min, max);
+}
+
+engine::Vec2 ConfigReader::Pair(const std::string& field) const {
+    return Pair(field, -float(kMaxMagnitude), float(kMaxMagnitude));
+}
+
+engine::Vec2 ConfigReader::Pair(const std::string& field, float min, float max) const {
     const json& v = Raw(field);
-    if (!v.is_number()) Fail(field, "expected a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) Fail(field, "number out of range");
-    return float(d);
+    if (!v.is_array() || v.size() != 2) Fail(field, "expected [x, y]");
+    return {float(Number(field + "[0]", v[0], min, max, true, false)),
+            float(Number(field + "[1]", v[1], min, max, true, false))};
 }
 
-float ConfigReader::FloatAbove(const std::string& field, float min) const {
-    float v = Float(field);
-    if (!(v > min)) {
-        std::ostringstream s;
-        s << "expected a number above " << min;
-        Fail(field, s.str());
-    }
-    return v;
+engine::Vec2 ConfigReader::Range(const std::string& field, float lowest, float highest) const {
+    const json& v = Raw(field);
+    if (!v.is_array() || v.size() != 2) Fail(field, "expected [min, max]");
+    const engine::Vec2 r{float(Number(field + "[0]", v[0], lowest, highest, true, false)),
+                         float(Number(field + "[1]", v[1], lowest, highest, true, false))};
+    if (r.x > r.y) Fail(field, "the minimum is above the maximum");
+    return r;
 }
 
-float ConfigReader::FloatAtLeast(const std::string& field, float min) const {
-    float v = Float(field);
-    if (!(v >= min)) {
-        std::ostringstream s;
-        s << "expected a number >= " << min;
-        Fail(field, s.str());
+engine::Int2 ConfigReader::IntRange(const std::string& field, int lowest, int highest) const {
+    const json& v = Raw(field);
+    if (!v.is_array() || v.size() != 2) Fail(field, "expected [min, max] as integers");
+    const engine::Int2 r{int(Number(field + "[0]", v[0], lowest, highest, true, true)),
+                         int(Number(field + "[1]", v[1], lowest, highest, true, true))};
+    if (r.x > r.y) Fail(field, "the minimum is above the maximum");
+    return r;
+}
+
+engine::Vec2 ConfigReader::Size(const std::string& field, float max) const {
+    const json& v = Raw(field);
+    if (!v.is_array() || v.size() != 2) Fail(field, "expected [width, height]");
+    return {float(Number(field + "[0]", v[0], 0.0, max, false, false)),
+            float(Number(field + "[1]", v[1], 0.0, max, false, false))};
+}
+
+std::optional<engine::Color> ConfigReader::ParseColour(std::string_view text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    for (size_t i = 1; i < text.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    return engine::Color::FromHex(std::string(text).c_str());
+}
+
+engine::Color ConfigReader::Colour(const std::string& field) const {
+    const std::string text = String(field);
+    auto c = ParseColour(text);
+    if (!c)
+        Fail(field, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\" (not \"" + text + "\")");
+    return *c;
+}
+
+engine::SpritePtr ConfigReader::Sprite(const std::string& field,
+                                       const engine::SpriteAtlas& atlas) const {
+    const std::string name = String(field);
+    if (!atlas.Has(name)) Fail(field, "no sprite \"" + name + "\" in the atlas");
+    return atlas.Get(name);
+}
+
+std::vector<engine::SpritePtr> ConfigReader::Sprites(const std::string& field,
+                                                     const engine::SpriteAtlas& atlas) const {
+    const json& v = Raw(field);
+    if (!v.is_array() || v.empty()) Fail(field, "expected a list of sprite names");
+    std::vector<engine::SpritePtr> out;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const std::string at = field + "[" + std::to_string(i) + "]";
+        if (!v[i].is_string()) Fail(at, "expected a sprite name");
+        const std::string name = v[i].get<std::string>();
+        if (!atlas.Has(name)) Fail(at, "no sprite \"" + name + "\" in the atlas");
+        out.push_back(atlas.Get(name));
     }
-    return v;
+    return out;
 }
 
 bool ConfigReader::Bool(const std::string& field) const {

@@ -23,9 +23,12 @@
 #include "ui/frontend/WidgetPrefabs.h"
 
 using namespace engine;
+using namespace config_limits;
 using TextID = LocalizationData::TextID;
 
 namespace {
+
+constexpr int kMaxAvatars = 1000;  // pictures in the avatar choice
 
 std::string SpriteName(const ConfigReader& c, const std::string& field, const SpriteAtlas& atlas) {
     const std::string name = c.String(field);
@@ -60,9 +63,9 @@ struct ButtonLook {
 
     static ButtonLook Read(const ConfigReader& c) {
         ButtonLook look;
-        look.pictureInset = c.FloatAtLeast("pictureInset", 0.f);
-        look.highlightScale = c.FloatAbove("highlightScale", 0.f);
-        look.highlightSeconds = c.FloatAtLeast("highlightSeconds", 0.f);
+        look.pictureInset = c.FloatAtLeast("pictureInset", 0.f, kMaxScreenUnits);
+        look.highlightScale = c.FloatAbove("highlightScale", 0.f, 10.f);
+        look.highlightSeconds = c.FloatAtLeast("highlightSeconds", 0.f, kMaxSeconds);
         return look;
     }
 };
@@ -101,9 +104,9 @@ AvatarManager& BuildAvatarManager(Runtime& runtime, const ConfigReader& c,
     GameObject& o = runtime.CreateObject("AvatarManager");
     return o.AddComponent<AvatarManager>([&](AvatarManager& m) {
         m.m_avatarAtlas = atlas;
-        m.m_avatarCount = c.IntAtLeast("avatarCount", 1);
-        m.m_firstAvatarIndex = c.Int("firstAvatarIndex");
-        m.m_roundAvatarCount = c.Int("roundAvatarCount");
+        m.m_avatarCount = c.Int("avatarCount", 1, kMaxAvatars);
+        m.m_firstAvatarIndex = c.Int("firstAvatarIndex", 0, kMaxAvatars);
+        m.m_roundAvatarCount = c.Int("roundAvatarCount", 0, kMaxAvatars);
         m.m_atlasNameFormat = c.String("atlasNameFormat");
         if (m.m_atlasNameFormat.find("{0}") == std::string::npos)
             c.Fail("atlasNameFormat", "expected a name with {0} where the id goes");
@@ -144,18 +147,18 @@ ChangeAvatarDialog& BuildChangeAvatarDialog(GameObject& canvasRoot, const Config
     layout::PlaceBy(grid, gridCfg);
     grid.gameObject().AddComponent<UILayoutGroup>([&](UILayoutGroup& g) {
         g.direction = UILayoutGroup::Direction::Grid;
-        g.columns = gridCfg.IntAtLeast("columns", 1);
-        g.cellSize = layout::Size(gridCfg, "cellSize");
-        g.spacing = layout::Pair(gridCfg, "spacing");
+        g.columns = gridCfg.Int("columns", 1, kMaxAvatars);
+        g.cellSize = gridCfg.Size("cellSize", kMaxScreenUnits);
+        g.spacing = gridCfg.Pair("spacing", -kMaxScreenUnits, kMaxScreenUnits);
         g.childAlignment = TextAnchor::MiddleCenter;
     });
 
     const ConfigReader hintCfg = c.Object("hint");
     LocalizationText& hint =
-        BuildLocalizedText(p, "Hint", TextID::TEXT_ADS_CHANGE, hintCfg.FloatAbove("fontSize", 0.f));
+        BuildLocalizedText(p, "Hint", TextID::TEXT_ADS_CHANGE, hintCfg.FloatAbove("fontSize", 0.f, kMaxFontSize));
     hint.m_text->color = palette::kInkSoft;
     hint.m_text->bestFit = true;
-    hint.m_text->minSize = hintCfg.FloatAbove("fontSize", 0.f) * 0.6f;
+    hint.m_text->minSize = hintCfg.FloatAbove("fontSize", 0.f, kMaxFontSize) * 0.6f;
     layout::PlaceBy(hint.m_text->rectTransform(), hintCfg);
 
     std::vector<UIImage*> changeImages;

@@ -1,7 +1,5 @@
 #include "ui/frontend/LayoutConfig.h"
 
-#include <cctype>
-
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/RectTransform.h"
@@ -14,31 +12,20 @@ using namespace engine;
 
 namespace layout {
 
+using config_limits::kMaxScreenUnits;
+
 Vec2 Pair(const ConfigReader& c, const std::string& field) {
-    const auto& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        c.Fail(field, "expected [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    return c.Pair(field, -kMaxScreenUnits, kMaxScreenUnits);
 }
 
 Vec2 Size(const ConfigReader& c, const std::string& field) {
-    Vec2 s = Pair(c, field);
-    if (s.x <= 0.f || s.y <= 0.f) c.Fail(field, "expected a width and a height above 0");
-    return s;
+    return c.Size(field, kMaxScreenUnits);
 }
 
-Color Colour(const ConfigReader& c, const std::string& field) {
-    const std::string hex = c.String(field);
-    bool ok = (hex.size() == 7 || hex.size() == 9) && hex[0] == '#';
-    for (size_t i = 1; ok && i < hex.size(); ++i) ok = std::isxdigit((unsigned char)hex[i]) != 0;
-    if (!ok) c.Fail(field, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
-    return Color::FromHex(hex.c_str());
-}
+Color Colour(const ConfigReader& c, const std::string& field) { return c.Colour(field); }
 
 SpritePtr Picture(const ConfigReader& c, const std::string& field, const SpriteAtlas& atlas) {
-    const std::string name = c.String(field);
-    if (!atlas.Has(name)) c.Fail(field, "no sprite \"" + name + "\" in the atlas");
-    return atlas.Get(name);
+    return c.Sprite(field, atlas);
 }
 
 void Box::Apply(RectTransform& rt) const {
@@ -46,9 +33,7 @@ void Box::Apply(RectTransform& rt) const {
 }
 
 Box ReadBox(const ConfigReader& c, Vec2 defaultSize) {
-    const Vec2 anchor = Pair(c, "anchor");
-    if (anchor.x < 0.f || anchor.x > 1.f || anchor.y < 0.f || anchor.y > 1.f)
-        c.Fail("anchor", "expected fractions of the parent between 0 and 1");
+    const Vec2 anchor = c.Pair("anchor", 0.f, 1.f);  // fractions of the parent
     const bool sized = c.Has("size") || defaultSize.x <= 0.f;
     return {anchor, Pair(c, "position"), sized ? Size(c, "size") : defaultSize};
 }
@@ -67,7 +52,7 @@ UIButton& MakeButton(GameObject& parent, const std::string& name, const ConfigRe
     PlaceBy(button.rectTransform(), c);
     if (images) images->push_back(button.gameObject().GetComponent<UIImage>());
     if (c.Has("icon")) {
-        const float size = c.FloatAbove("iconSize", 0.f);
+        const float size = c.FloatAbove("iconSize", 0.f, kMaxScreenUnits);
         UIImage& icon = CreateImage(button.gameObject(), "Icon", Picture(c, "icon", atlas));
         icon.preserveAspect = true;
         icon.raycastTarget = false;
@@ -85,9 +70,9 @@ RectTransform& MakePopup(GameObject& canvasRoot, const std::string& name, const 
     RectTransform& panel = BuildPopup(canvasRoot, atlas, name, Size(c, "size"), title);
     GameObject& root = *panel.gameObject().Parent();
     root.SetActive(false);
-    AddPopIn(root, panel, c.FloatAtLeast("popSeconds", 0.f), c.FloatAbove("popFromScale", 0.f));
-    AddScreenFit(root, panel, c.FloatAtLeast("screenMargin", 0.f),
-                 c.FloatAbove("maxScreenScale", 0.f));
+    AddPopIn(root, panel, c.FloatAtLeast("popSeconds", 0.f, config_limits::kMaxSeconds), c.FloatAbove("popFromScale", 0.f, 10.f));
+    AddScreenFit(root, panel, c.FloatAtLeast("screenMargin", 0.f, kMaxScreenUnits),
+                 c.FloatAbove("maxScreenScale", 0.f, 100.f));
     return panel;
 }
 

@@ -1,5 +1,5 @@
-// Reading the interface's layout from configuration: pairs, sizes, colours, sprites and
-// placed boxes, each failing with a ConfigError that names the file and the field.
+// Reading a placed box of the interface from configuration (its values with ConfigReader's
+// readers, so a failure names the file and the field).
 //
 // A placed box is {"anchor": [x, y] (also its pivot, fractions of the parent), "position":
 // [x, y], "size": [w, h]}: canvas units (y down) from the anchor point, as RectTransform::Place
@@ -25,9 +25,10 @@ class ConfigReader;
 
 namespace layout {
 
-// [x, y].
+// Interface forms of ConfigReader's readers, with the interface's bounds.
+// [x, y], each within kMaxScreenUnits.
 engine::Vec2 Pair(const ConfigReader& c, const std::string& field);
-// [w, h], both above 0.
+// [w, h], both above 0, up to kMaxScreenUnits.
 engine::Vec2 Size(const ConfigReader& c, const std::string& field);
 // "#RRGGBB" or "#RRGGBBAA".
 engine::Color Colour(const ConfigReader& c, const std::string& field);

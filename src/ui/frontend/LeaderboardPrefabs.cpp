@@ -20,6 +20,7 @@
 #include "ui/frontend/WidgetPrefabs.h"
 
 using namespace engine;
+using namespace config_limits;
 using TextID = LocalizationData::TextID;
 
 namespace {
@@ -32,7 +33,7 @@ struct TextLook {
     TextAnchor alignment = TextAnchor::MiddleCenter;
 
     static TextLook Read(const ConfigReader& c, TextAnchor alignment) {
-        return {layout::ReadBox(c), c.FloatAbove("fontSize", 0.f), c.Has("bold") && c.Bool("bold"),
+        return {layout::ReadBox(c), c.FloatAbove("fontSize", 0.f, kMaxFontSize), c.Has("bold") && c.Bool("bold"),
                 alignment};
     }
     UIText& Make(GameObject& parent, const std::string& name, Color color) const {
@@ -125,7 +126,7 @@ struct Well {
     Color color;
 
     static Well Read(const ConfigReader& c, const layout::Box& list, const SpriteAtlas& atlas) {
-        const float inset = c.FloatAtLeast("inset", 0.f);
+        const float inset = c.FloatAtLeast("inset", 0.f, kMaxScreenUnits);
         Well w;
         // Grown on every side: the pivot moves out by the inset towards its own edge.
         const Vec2 shift{inset * (1.f - 2.f * list.anchor.x), inset * (1.f - 2.f * list.anchor.y)};
@@ -149,10 +150,10 @@ GameObject& MakePanel(GameObject& parent, const std::string& name, const Well& w
                       const ConfigReader& message, TextID text) {
     GameObject& panel = well.Make(parent, name).gameObject();
     LocalizationText& label =
-        BuildLocalizedText(panel, "Message", text, message.FloatAbove("fontSize", 0.f));
+        BuildLocalizedText(panel, "Message", text, message.FloatAbove("fontSize", 0.f, kMaxFontSize));
     label.m_text->color = palette::kInkSoft;
     label.m_text->bestFit = true;
-    label.m_text->minSize = message.FloatAbove("fontSize", 0.f) * 0.6f;
+    label.m_text->minSize = message.FloatAbove("fontSize", 0.f, kMaxFontSize) * 0.6f;
     layout::PlaceBy(label.m_text->rectTransform(), message);
     panel.SetActive(false);
     return panel;
@@ -164,11 +165,11 @@ GameObject& MakeLoading(GameObject& parent, const Well& well, const ConfigReader
         MakePanel(parent, "Loading", well, c.Object("message"), TextID::TEXT_LOADING);
     const ConfigReader s = c.Object("spinner");
     SpinnerLook look;
-    look.pieces = s.IntAtLeast("pieces", 1);
-    look.radius = s.FloatAbove("radius", 0.f);
-    look.pieceSize = s.FloatAbove("pieceSize", 0.f);
+    look.pieces = s.Int("pieces", 1, 360);
+    look.radius = s.FloatAbove("radius", 0.f, kMaxScreenUnits);
+    look.pieceSize = s.FloatAbove("pieceSize", 0.f, kMaxScreenUnits);
     look.color = layout::Colour(s, "color");
-    look.spinTime = s.FloatAbove("spinTime", 0.f);
+    look.spinTime = s.FloatAbove("spinTime", 0.f, kMaxSeconds);
     LoadingSpinner& spinner = BuildLoadingSpinner(panel, atlas, look);
     const float side = 2.f * (look.radius + look.pieceSize);
     layout::PlaceBy(*spinner.gameObject().GetComponent<RectTransform>(), s, {side, side});
@@ -222,13 +223,13 @@ LeaderboardListView& BuildLeaderboardPopup(GameObject& canvasRoot, const ConfigR
     LeaderboardListView& view =
         listRect.gameObject().AddComponent<LeaderboardListView>([&](LeaderboardListView& v) {
             v.itemPrefab = LeaderboardItemPrefab(file.Object("item"), atlas);
-            v.defaultItemSize = listCfg.FloatAbove("itemSize", 0.f);
-            v.spacing = listCfg.FloatAtLeast("spacing", 0.f);
+            v.defaultItemSize = listCfg.FloatAbove("itemSize", 0.f, kMaxScreenUnits);
+            v.spacing = listCfg.FloatAtLeast("spacing", 0.f, kMaxScreenUnits);
             v.paddingLeft = pad[0].get<float>();
             v.paddingTop = pad[1].get<float>();
             v.paddingRight = pad[2].get<float>();
             v.paddingBottom = pad[3].get<float>();
-            v.wheelStep = listCfg.FloatAbove("wheelStep", 0.f);
+            v.wheelStep = listCfg.FloatAbove("wheelStep", 0.f, kMaxScreenUnits);
             v.m_leaderboardPopup = &root;
             v.m_myItemParent = &myItemSlot.gameObject();
             v.m_loadingIndicator = &loading;

@@ -99,13 +99,6 @@ void ArrowButton::StorePos() const {
 
 namespace {
 
-Vec2 ReadPair(const ConfigReader& c, const std::string& field) {
-    const auto& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        c.Fail(field, "expected [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
-}
-
 // The normal and pressed pictures of a direction, from the atlas set "arrow_buttons".
 std::pair<SpritePtr, SpritePtr> ArrowSprites(const ConfigReader& c, const SpriteAtlas& atlas,
                                              const std::string& name) {
@@ -138,17 +131,15 @@ AnimatorDef PressDefinition(const SpritePtr& normal, const SpritePtr& pressed) {
 }  // namespace
 
 void BuildArrowButtons(GameObject& holder, const ConfigReader& config, const SpriteAtlas& atlas) {
-    const Vec2 size = ReadPair(config, "size");
-    if (size.x <= 0.f || size.y <= 0.f) config.Fail("size", "expected a size above 0");
+    const Vec2 size = config.Size("size", config_limits::kMaxScreenUnits);
     const ConfigReader places = config.Object("buttons");
     for (ArrowButton::Direction dir : {ArrowButton::Direction::Left, ArrowButton::Direction::Right,
                                        ArrowButton::Direction::Up, ArrowButton::Direction::Down}) {
         const std::string name = ArrowButton::NameOf(dir);
         const ConfigReader place = places.Object(name);
-        const Vec2 anchor = ReadPair(place, "anchor");
-        if (anchor.x < 0.f || anchor.x > 1.f || anchor.y < 0.f || anchor.y > 1.f)
-            place.Fail("anchor", "expected fractions of the screen from 0 to 1");
-        const Vec2 position = ReadPair(place, "position");
+        const Vec2 anchor = place.Pair("anchor", 0.f, 1.f);
+        const Vec2 position =
+            place.Pair("position", -config_limits::kMaxScreenUnits, config_limits::kMaxScreenUnits);
         auto [normal, pressed] = ArrowSprites(config, atlas, name);
 
         RectTransform& rt = CreateUIObject(holder, "Arrow" + name);

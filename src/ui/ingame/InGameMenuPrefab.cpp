@@ -37,16 +37,13 @@
 using namespace engine;
 using TextID = LocalizationData::TextID;
 using DialogID = InGameMenu::DialogID;
+using namespace config_limits;
 
 namespace {
 
 // --- Reading the section --------------------------------------------------------------------
 
-using layout::Colour;
-using layout::Pair;
-using layout::Picture;
 using layout::PlaceBy;
-using layout::Size;
 
 // The look the dialogs share ("dialogs" section).
 struct DialogStyle {
@@ -60,25 +57,25 @@ struct DialogStyle {
 
     static DialogStyle Read(const ConfigReader& c, const SpriteAtlas& atlas) {
         DialogStyle s;
-        s.dim = Colour(c, "dimColor");
-        s.titleColor = Colour(c, "titleColor");
-        s.shadowColor = Colour(c, "shadowColor");
-        s.textColor = Colour(c, "textColor");
-        s.popup = Picture(c, "popupSprite", atlas);
-        s.panel = Picture(c, "panelSprite", atlas);
-        s.bandHeight = c.FloatAbove("titleBandHeight", 0.f);
-        s.titleOffset = c.Float("titleOffset");
-        s.titleFontSize = c.FloatAbove("titleFontSize", 0.f);
-        s.messageFontSize = c.FloatAbove("messageFontSize", 0.f);
-        s.popSeconds = c.FloatAtLeast("popSeconds", 0.f);
-        s.popFromScale = c.FloatAbove("popFromScale", 0.f);
+        s.dim = c.Colour("dimColor");
+        s.titleColor = c.Colour("titleColor");
+        s.shadowColor = c.Colour("shadowColor");
+        s.textColor = c.Colour("textColor");
+        s.popup = c.Sprite("popupSprite", atlas);
+        s.panel = c.Sprite("panelSprite", atlas);
+        s.bandHeight = c.FloatAbove("titleBandHeight", 0.f, kMaxScreenUnits);
+        s.titleOffset = c.Float("titleOffset", -kMaxScreenUnits, kMaxScreenUnits);
+        s.titleFontSize = c.FloatAbove("titleFontSize", 0.f, kMaxFontSize);
+        s.messageFontSize = c.FloatAbove("messageFontSize", 0.f, kMaxFontSize);
+        s.popSeconds = c.FloatAtLeast("popSeconds", 0.f, kMaxSeconds);
+        s.popFromScale = c.FloatAbove("popFromScale", 0.f, 10.f);
         const ConfigReader button = c.Object("button");
-        s.buttonSize = Size(button, "size");
-        s.buttonFontSize = button.FloatAbove("fontSize", 0.f);
-        s.buttonIconSize = button.FloatAbove("iconSize", 0.f);
-        s.pressedOffset = button.FloatAtLeast("pressedOffset", 0.f);
-        s.buttonPadding = button.FloatAtLeast("padding", 0.f);
-        s.titleInset = c.FloatAtLeast("titleInset", 0.f);
+        s.buttonSize = button.Size("size", kMaxScreenUnits);
+        s.buttonFontSize = button.FloatAbove("fontSize", 0.f, kMaxFontSize);
+        s.buttonIconSize = button.FloatAbove("iconSize", 0.f, kMaxScreenUnits);
+        s.pressedOffset = button.FloatAtLeast("pressedOffset", 0.f, kMaxScreenUnits);
+        s.buttonPadding = button.FloatAtLeast("padding", 0.f, kMaxScreenUnits);
+        s.titleInset = c.FloatAtLeast("titleInset", 0.f, kMaxScreenUnits);
         return s;
     }
 };
@@ -123,9 +120,10 @@ Button MakeButton(GameObject& parent, const std::string& name, const ConfigReade
     b.images.push_back(o.GetComponent<UIImage>());
     // The skins' lip takes the bottom of the face: content is centred on the face above it.
     const float lip = style.pressedOffset;
-    const float iconSize = c.Has("iconSize") ? c.FloatAbove("iconSize", 0.f) : style.buttonIconSize;
+    const float iconSize =
+        c.Has("iconSize") ? c.FloatAbove("iconSize", 0.f, kMaxScreenUnits) : style.buttonIconSize;
     if (c.Has("icon")) {
-        b.icon = &CreateImage(o, "Icon", Picture(c, "icon", atlas));
+        b.icon = &CreateImage(o, "Icon", c.Sprite("icon", atlas));
         b.icon->preserveAspect = true;
         b.icon->raycastTarget = false;
         if (int(caption) < 0)
@@ -170,9 +168,9 @@ Dialog MakeDialog(GameObject& parent, const std::string& name, const ConfigReade
     Dialog d;
     d.root = &rootRect.gameObject();
     d.root->SetActive(false);
-    AddModalBlocker(*d.root).color = c.Has("dimColor") ? Colour(c, "dimColor") : style.dim;
+    AddModalBlocker(*d.root).color = c.Has("dimColor") ? c.Colour("dimColor") : style.dim;
     UIImage& panel = CreateImage(*d.root, "Panel", popup ? style.popup : style.panel, true);
-    panel.rectTransform().Place({0.5f, 0.5f}, {}, Size(c, "size"));
+    panel.rectTransform().Place({0.5f, 0.5f}, {}, c.Size("size", kMaxScreenUnits));
     d.panel = &panel.gameObject();
     AddPopIn(*d.root, panel.rectTransform(), style.popSeconds, style.popFromScale);
     if (popup) {
@@ -189,7 +187,7 @@ Dialog MakeDialog(GameObject& parent, const std::string& name, const ConfigReade
 
 UIImage& MakePicture(GameObject& parent, const std::string& name, const ConfigReader& c,
                      const SpriteAtlas& atlas) {
-    UIImage& image = CreateImage(parent, name, Picture(c, "sprite", atlas));
+    UIImage& image = CreateImage(parent, name, c.Sprite("sprite", atlas));
     image.preserveAspect = true;
     image.raycastTarget = false;
     PlaceBy(image.rectTransform(), c);
@@ -200,7 +198,8 @@ UIImage& MakePicture(GameObject& parent, const std::string& name, const ConfigRe
 LocalizationText& MakeText(GameObject& parent, const std::string& name, const ConfigReader& c,
                            const DialogStyle& style, TextID id,
                            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    const float size = c.Has("fontSize") ? c.FloatAbove("fontSize", 0.f) : style.messageFontSize;
+    const float size =
+        c.Has("fontSize") ? c.FloatAbove("fontSize", 0.f, kMaxFontSize) : style.messageFontSize;
     UIText& t =
         Label(parent, name, size, style.textColor, c.Has("bold") && c.Bool("bold"), alignment);
     PlaceBy(t.rectTransform(), c);
@@ -212,18 +211,18 @@ LocalizationText& MakeText(GameObject& parent, const std::string& name, const Co
 // A dark pill with a glyph and a white text: progress, lives, level.
 UIText& MakePill(GameObject& parent, const std::string& name, const ConfigReader& style,
                  const ConfigReader& c, const SpriteAtlas& atlas) {
-    UIImage& pill = CreateImage(parent, name, Picture(style, "sprite", atlas), true);
+    UIImage& pill = CreateImage(parent, name, style.Sprite("sprite", atlas), true);
     pill.raycastTarget = false;
-    PlaceBy(pill.rectTransform(), c, Size(style, "size"));
-    const float iconSize = style.FloatAbove("iconSize", 0.f);
-    const float pad = style.FloatAtLeast("padding", 0.f);
-    UIImage& icon = CreateImage(pill.gameObject(), "Icon", Picture(c, "icon", atlas));
+    PlaceBy(pill.rectTransform(), c, style.Size("size", kMaxScreenUnits));
+    const float iconSize = style.FloatAbove("iconSize", 0.f, kMaxScreenUnits);
+    const float pad = style.FloatAtLeast("padding", 0.f, kMaxScreenUnits);
+    UIImage& icon = CreateImage(pill.gameObject(), "Icon", c.Sprite("icon", atlas));
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     icon.rectTransform().Place({0.f, 0.5f}, {pad, 0.f}, {iconSize, iconSize});
-    UIText& text = Label(pill.gameObject(), "Text", style.FloatAbove("fontSize", 0.f),
-                         Colour(style, "textColor"), true);
-    text.shadowColor = Colour(style, "shadowColor");
+    UIText& text = Label(pill.gameObject(), "Text", style.FloatAbove("fontSize", 0.f, kMaxFontSize),
+                         style.Colour("textColor"), true);
+    text.shadowColor = style.Colour("shadowColor");
     text.wrap = false;
     text.rectTransform().Stretch(pad + iconSize + 4.f, 2.f, pad, 4.f);
     return text;
@@ -234,23 +233,24 @@ GameObject& MakeExtraLifeNotice(GameObject& parent, const ConfigReader& c,
     RectTransform& root = CreateUIObject(parent, "ExtraLifeNotice");
     PlaceBy(root, c);
     root.gameObject().SetActive(false);
-    UIImage& pill = CreateImage(root.gameObject(), "Pill", Picture(c, "sprite", atlas), true);
+    UIImage& pill = CreateImage(root.gameObject(), "Pill", c.Sprite("sprite", atlas), true);
     pill.raycastTarget = false;
     pill.rectTransform().Stretch();
-    const float iconSize = c.FloatAbove("iconSize", 0.f);
-    const float pad = c.FloatAtLeast("padding", 0.f);
-    UIImage& icon = CreateImage(pill.gameObject(), "Icon", Picture(c, "icon", atlas));
+    const float iconSize = c.FloatAbove("iconSize", 0.f, kMaxScreenUnits);
+    const float pad = c.FloatAtLeast("padding", 0.f, kMaxScreenUnits);
+    UIImage& icon = CreateImage(pill.gameObject(), "Icon", c.Sprite("icon", atlas));
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     icon.rectTransform().Place({0.f, 0.5f}, {pad, 0.f}, {iconSize, iconSize});
-    UIText& text = Label(pill.gameObject(), "Text", c.FloatAbove("fontSize", 0.f),
-                         Colour(c, "textColor"), true);
+    UIText& text = Label(pill.gameObject(), "Text", c.FloatAbove("fontSize", 0.f, kMaxFontSize),
+                         c.Colour("textColor"), true);
     AddLocalizationText(text, TextID::TEXT_NOTI_GAIN_LIFE);
-    text.shadowColor = Colour(c, "shadowColor");
+    text.shadowColor = c.Colour("shadowColor");
     text.wrap = false;
     text.rectTransform().Stretch(pad + iconSize + 6.f, 2.f, pad, 4.f);
-    AddPopIn(root.gameObject(), pill.rectTransform(), c.FloatAtLeast("popSeconds", 0.f),
-             c.FloatAbove("popFromScale", 0.f));
+    AddPopIn(root.gameObject(), pill.rectTransform(),
+             c.FloatAtLeast("popSeconds", 0.f, kMaxSeconds),
+             c.FloatAbove("popFromScale", 0.f, 10.f));
     return root.gameObject();
 }
 
@@ -377,8 +377,8 @@ GameObject& BuildPauseDialog(GameObject& parent, GameObject& buttonsHolder, cons
         p.m_controlModeText = mode.caption;
         p.m_btnChangeControlLayout = &layoutGrey;
         p.m_controlModeIcon = mode.icon;
-        p.m_buttonsModeSprite = Picture(modeCfg, "icon", atlas);
-        p.m_joystickModeSprite = Picture(modeCfg, "joystickIcon", atlas);
+        p.m_buttonsModeSprite = modeCfg.Sprite("icon", atlas);
+        p.m_joystickModeSprite = modeCfg.Sprite("joystickIcon", atlas);
     });
     OnClick(*mode.button, dialog, &PauseDialog::OnBtnClicked_ChangeControlMode);
     OnClick(*layout.button, dialog, &PauseDialog::OnBtnClicked_ChangeControlLayout);
@@ -405,7 +405,7 @@ ConfirmDialog& BuildConfirmDialog(GameObject& canvasRoot, const ConfigReader& di
     content.SetActive(false);
     AddModalBlocker(content).color = style.dim;
     UIImage& panel = CreateImage(content, "Panel", style.popup, true);
-    panel.rectTransform().Place({0.5f, 0.5f}, {}, Size(c, "size"));
+    panel.rectTransform().Place({0.5f, 0.5f}, {}, c.Size("size", kMaxScreenUnits));
     AddPopIn(content, panel.rectTransform(), style.popSeconds, style.popFromScale);
     GameObject& p = panel.gameObject();
     UIText& title = Label(p, "Title", style.titleFontSize, style.titleColor, true);
@@ -439,7 +439,7 @@ ConfirmDialog& BuildConfirmDialog(GameObject& canvasRoot, const ConfigReader& di
 
 InGameMenu& BuildInGameMenu(Runtime& rt, const ConfigReader& hud, const SpriteAtlas& atlas) {
     Canvas& canvas = CreateCanvas(rt, "InGameMenu");
-    canvas.sortingOrder = hud.Int("sortingOrder");
+    canvas.sortingOrder = hud.Int("sortingOrder", -kMaxSortingOrder, kMaxSortingOrder);
     GameObject& root = canvas.gameObject();
 
     // The controls first, so that the HUD and the dialogs are drawn over them.
@@ -486,7 +486,7 @@ InGameMenu& BuildInGameMenu(Runtime& rt, const ConfigReader& hud, const SpriteAt
         m.m_buttonsControl = &buttons.gameObject();
         m.m_joystickControl = &joystick;
         m.m_notiExtraLife = &notice;
-        m.m_notiExtraLifeDur = noticeCfg.FloatAbove("durationSeconds", 0.f);
+        m.m_notiExtraLifeDur = noticeCfg.FloatAbove("durationSeconds", 0.f, kMaxSeconds);
     });
     OnClick(*pause.button, menu, &InGameMenu::OnBtnClicked_Pause);
     return menu;

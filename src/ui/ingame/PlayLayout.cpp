@@ -28,31 +28,22 @@ constexpr ArrowButton::Direction kDirections[] = {
     ArrowButton::Direction::Left, ArrowButton::Direction::Right, ArrowButton::Direction::Up,
     ArrowButton::Direction::Down};
 
-Vec2 ReadPair(const ConfigReader& c, const std::string& field) {
-    const auto& v = c.Raw(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        c.Fail(field, "expected [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
-}
+using config_limits::kMaxScreenUnits;
 
 Vec2 ReadSize(const ConfigReader& c, const std::string& field) {
-    Vec2 size = ReadPair(c, field);
-    if (size.x <= 0.f || size.y <= 0.f) c.Fail(field, "expected a size above 0");
-    return size;
+    return c.Size(field, kMaxScreenUnits);
 }
 
 ScreenPlace ReadPlace(const ConfigReader& c, Vec2 size) {
-    ScreenPlace p{ReadPair(c, "anchor"), ReadPair(c, "position"), size};
-    if (p.anchor.x < 0.f || p.anchor.x > 1.f || p.anchor.y < 0.f || p.anchor.y > 1.f)
-        c.Fail("anchor", "expected fractions of the screen from 0 to 1");
-    return p;
+    return {c.Pair("anchor", 0.f, 1.f), c.Pair("position", -kMaxScreenUnits, kMaxScreenUnits),
+            size};
 }
 
 PlayLayoutConfig::Orientation ReadOrientation(const ConfigReader& layout,
                                               const ConfigReader& buttons, Vec2 buttonSize) {
     PlayLayoutConfig::Orientation o;
     o.referenceResolution = ReadSize(layout, "referenceResolution");
-    o.hudBand = layout.FloatAtLeast("hudBand", 0.f);
+    o.hudBand = layout.FloatAtLeast("hudBand", 0.f, config_limits::kMaxScreenUnits);
     for (ArrowButton::Direction d : kDirections)
         o.arrows[size_t(d)] = ReadPlace(buttons.Object(ArrowButton::NameOf(d)), buttonSize);
     return o;
@@ -77,16 +68,16 @@ SDL_FRect Grown(SDL_FRect r, float by) {
 PlayLayoutConfig PlayLayoutConfig::Read(const ConfigReader& file) {
     PlayLayoutConfig c;
     const ConfigReader board = file.Object("board");
-    c.board = {board.IntAtLeast("width", 3), board.IntAtLeast("height", 3)};
+    c.board = {board.Int("width", 3, config_limits::kMaxBoardSide), board.Int("height", 3, config_limits::kMaxBoardSide)};
     const ConfigReader layout = file.Object("layout");
-    c.boardMargin = layout.FloatAtLeast("boardMargin", 0.f);
+    c.boardMargin = layout.FloatAtLeast("boardMargin", 0.f, config_limits::kMaxWorldUnits);
     const ConfigReader controls = file.Object("controls");
     const ConfigReader arrows = controls.Object("arrowButtons");
     const Vec2 buttonSize = ReadSize(arrows, "size");
     c.landscape = ReadOrientation(layout.Object("landscape"), arrows.Object("buttons"), buttonSize);
     c.portrait = ReadOrientation(layout.Object("portrait"), arrows.Object("portrait"), buttonSize);
     const ConfigReader joystick = controls.Object("joystick");
-    c.joystickRadius = joystick.FloatAbove("radius", 0.f);
+    c.joystickRadius = joystick.FloatAbove("radius", 0.f, config_limits::kMaxScreenUnits);
     const auto& a = joystick.Raw("area");
     if (!a.is_array() || a.size() != 4 || !a[0].is_number() || !a[1].is_number() ||
         !a[2].is_number() || !a[3].is_number())

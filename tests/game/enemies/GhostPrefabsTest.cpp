@@ -132,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"/kinds/Contourer/clockwise", "sometimes",
                  "ghosts.kinds.Contourer.clockwise: expected true"},
         BadField{"/inWallSpawn/containerSize", 2,
-                 "ghosts.inWallSpawn.containerSize: expected an integer >= 3"},
+                 "ghosts.inWallSpawn.containerSize: expected an integer from 3 to 256"},
         BadField{"/inWallSpawn/spawnDelayTimeRange",
                  {-1.0, 2.0},
-                 "ghosts.inWallSpawn.spawnDelayTimeRange: expected a minimum of at least 0"}));
+                 "ghosts.inWallSpawn.spawnDelayTimeRange[0]: expected a number from 0"}));
 
 }  // namespace
 }  // namespace cats_test
