@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"/afraidColor", "blue", "ghosts.afraidColor: expected a colour"},
         BadField{"/afraidColor", "#FFFFFF", "ghosts.afraidColor: must differ from white"},
         BadField{"/colliderRadius", 0.5, "ghosts.colliderRadius: expected below 0.5"},
-        BadField{"/minStartDistance", -1.0, "ghosts.minStartDistance: expected a number >= 0"},
+        BadField{"/minStartDistance", -1.0, "ghosts.minStartDistance: expected a number from 0 to 1000"},
         BadField{"/eyeAnimation/sprites/1", "cat_eyes_sideways",
                  "ghosts.eyeAnimation.sprites[1]: no sprite \"cat_eyes_sideways\""},
         BadField{"/eyeAnimation/waveRate",
