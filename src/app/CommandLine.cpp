@@ -29,6 +29,7 @@ const char* CommandLine::Usage() {
            "  --record FILE      write a replay of what is played to FILE\n"
            "  --replay FILE      play the replay FILE back (exit 3 if it ends elsewhere)\n"
            "  --record-clips DIR record the guide's clips from their scripts into DIR\n"
+           "  --guide            open the guide before the game\n"
            "  --help             print this help\n"
            "  --version          print the version\n";
 }
@@ -108,6 +109,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* v = value("a file name");
             if (!v) return std::nullopt;
             (a == "--record" ? c.record : c.replay) = *v;
+        } else if (a == "--guide") {
+            c.guide = true;
         } else if (a == "--record-clips") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;

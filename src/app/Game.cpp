@@ -196,6 +196,7 @@ int RunGame(const CommandLine& cmd) {
     }
     ctx.useTestConfig = setup.testConfig;
     ctx.autoplay = setup.autoplay;
+    ctx.openGuide = cmd.guide;
 
     std::string storePath =
         cmd.dataDir.empty() ? Prefs::DefaultPath() : Prefs::PathInDirectory(cmd.dataDir);

@@ -18,6 +18,7 @@
 #include "game/state/GameStorage.h"
 #include "game/state/SceneIdDefine.h"
 #include "localization/LanguageManager.h"
+#include "scenes/ClipScene.h"
 #include "scenes/SceneContext.h"
 
 using namespace engine;
@@ -72,6 +73,19 @@ void LoadSceneFiles(SceneContext& ctx) {
     ctx.diagnostics = ConfigReader::FromFile(ctx.assetDir + "/config/diagnostics.json");
     ctx.prefsEditor = PlayerPrefsEditorConfig::Read(
         ConfigReader::FromFile(ctx.assetDir + "/config/prefs_editor.json"));
+    ctx.guide = ConfigReader::FromFile(ctx.assetDir + "/config/guide.json");
+    ctx.guideContent =
+        std::make_shared<const GuideConfig>(GuideConfig::Read(*ctx.guide, ctx.assetDir + "/clips"));
+    // Every clip must describe the board it is played on.
+    const std::vector<ConfigReader> tabs = ctx.guide->Array("guides");
+    for (size_t t = 0; t < ctx.guideContent->listGuides.size(); ++t) {
+        const auto& items = ctx.guideContent->listGuides[t].listItems;
+        const std::vector<ConfigReader> itemCfgs = tabs[t].Array("items");
+        for (size_t i = 0; i < items.size(); ++i) {
+            std::string error;
+            if (!ClipScene::Of(*items[i].clip, error)) itemCfgs[i].Fail("clip", error);
+        }
+    }
 }
 
 SceneContext LoadSceneContext(const std::string& assetDir) {

@@ -10,6 +10,7 @@
 #include "game/state/ConfigReader.h"
 #include "game/state/GameConfigs.h"
 #include "services/MyAdmob.h"
+#include "ui/frontend/GuideConfig.h"
 #include "services/MyPlayGameServices.h"
 
 namespace engine {
@@ -35,6 +36,11 @@ struct SceneContext {
     MyPlayGameServices::Config gameService;
     std::optional<ConfigReader> diagnostics;  // the log console and the stored-settings editor
     PlayerPrefsEditorConfig prefsEditor;
+    // The guide popup's layout and its content with the clips (read at start-up).
+    std::optional<ConfigReader> guide;
+    std::shared_ptr<const GuideConfig> guideContent;
+    // Open the guide on its own in the main menu's place (until the menu offers it).
+    bool openGuide = false;
 };
 
 // Reads the scene files of `context.assetDir`; throws ConfigError naming the file.

@@ -12,6 +12,7 @@ namespace {
 constexpr int kMaxFramesPerUpdate = 4;  // a slow frame of the menu does not snowball
 }
 
+ClipPlayer::ClipPlayer() = default;
 ClipPlayer::~ClipPlayer() = default;
 
 void ClipPlayer::SetClip(std::shared_ptr<const ReplayFile> clip) {

@@ -26,6 +26,7 @@ public:
     std::function<void(engine::Runtime& world, const engine::ReplayFile& clip)> m_buildScene;
     float m_holdAtEnd = 1.f;  // real seconds the last frame stays before the clip starts again
 
+    ClipPlayer();
     ~ClipPlayer() override;
     // Plays `clip` from its start (null: nothing).
     void SetClip(std::shared_ptr<const engine::ReplayFile> clip);
