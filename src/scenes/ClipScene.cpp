@@ -179,9 +179,9 @@ void BuildClipScene(Runtime& rt, const SceneContext& ctx, const ClipScene& clip)
     cam.AddComponent<Camera>([&](Camera& c) {
         const float aspect = 16.f / 9.f;
         c.orthographicSize = std::max(float(clip.height), float(clip.width) / aspect) / 2.f + 0.5f;
-        c.backgroundColor = ReadColor(camera, "backgroundColor");
+        c.backgroundColor = camera.Colour("backgroundColor");
     });
-    if (Renderer* r = rt.FindModule<Renderer>()) r->SetClearColor(ReadColor(camera, "backgroundColor"));
+    if (Renderer* r = rt.FindModule<Renderer>()) r->SetClearColor(camera.Colour("backgroundColor"));
 
     // A run of one level with the clip's cats and power-up.
     auto gameplay = std::make_shared<GameplayConfig>(*ctx.configs.gameplay);
