@@ -25,7 +25,7 @@ struct Mutation {
 };
 
 // The shipped assets with one value replaced: the configuration copied, the art linked file
-// by file (so that atlas.json can be replaced too), the sounds linked.
+// by file (so that atlas.json can be replaced too), every other folder linked.
 class MutatedAssets {
 public:
     explicit MutatedAssets(const Mutation& m) {
@@ -34,7 +34,11 @@ public:
         fs::create_directory(m_dir.Path() / "art");
         for (const auto& e : fs::directory_iterator(shipped / "art"))
             fs::create_symlink(e.path(), m_dir.Path() / "art" / e.path().filename());
-        fs::create_directory_symlink(shipped / "audio", m_dir.Path() / "audio");
+        for (const auto& e : fs::directory_iterator(shipped)) {
+            const fs::path name = e.path().filename();
+            if (name != "config" && name != "art")
+                fs::create_symlink(e.path(), m_dir.Path() / name);
+        }
 
         const fs::path target = m_dir.Path() / m.file;
         std::ifstream in(shipped / m.file);
