@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,12 +75,30 @@ bool DisplayAvailable() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// Runs frames until the player quits, --frames runs out or a replay ends. Answers the exit code.
+// Set by SIGTERM and SIGINT. A window turns them into a quit event too, but an off-screen run
+// polls no events, so the loop looks here after every frame: the frame in progress ends
+// (every store write of it is committed whole) and the game closes as if the player quit.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+// Runs frames until the player quits, --frames runs out, a replay ends or SIGTERM or SIGINT
+// arrives. Answers the exit code.
 int MainLoop(Runtime& runtime, const CommandLine& cmd, InputRecording* recording) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const bool replaying = recording && recording->CurrentMode() == InputRecording::Mode::Play;
-    for (int frame = 0; !runtime.QuitRequested() && (cmd.frames == 0 || frame < cmd.frames) &&
+    for (int frame = 0; !g_stopSignal && !runtime.QuitRequested() &&
+                        (cmd.frames == 0 || frame < cmd.frames) &&
                         !(replaying && recording->PlaybackFinished());
          ++frame) {
         auto now = clock::now();
@@ -257,7 +278,11 @@ int RunGame(const CommandLine& cmd) {
             std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
             code = 2;
         }
+        // After the renderer has started SDL, whose own handlers these replace.
+        CatchStopSignals();
         if (code == 0) code = MainLoop(runtime, cmd, recording);
+        if (g_stopSignal)
+            Log::Info(std::string("Stopped by ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
         if (code == 0 && recording) code = FinishRecording(runtime, cmd, *recording, ctx.assetDir);
         if (windowed && renderer.Window()) {
             // Fullscreen keeps the windowed size the player had before.

@@ -70,11 +70,20 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+constexpr const char* kLockHint = "; is another copy of the game running?";
+
+// Adds the hint when `reason` says the file is held by someone else, whichever step found
+// it: a lock or busy answer, or a table that appeared while the store was creating it.
+std::string WithLockHint(std::string reason) {
+    if (reason.find(kLockHint) != std::string::npos) return reason;
+    for (const char* sign : {"locked", "busy", "already exists"})
+        if (reason.find(sign) != std::string::npos) return reason + kLockHint;
+    return reason;
+}
+
 std::string ErrorText(sqlite3* db, int rc) {
     std::string s = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-        s += "; is another copy of the game running?";
-    }
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) s += kLockHint;
     return s;
 }
 
@@ -237,7 +246,8 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
         prefs->CloseConnection();
         prefs->m_values.clear();
         prefs->m_path.clear();
-        Log::Error("Cannot use settings file \"" + path + "\" (" + reason + ")" + inMemory);
+        Log::Error("Cannot use settings file \"" + path + "\" (" + WithLockHint(reason) + ")" +
+                   inMemory);
     }
     return prefs;
 }
