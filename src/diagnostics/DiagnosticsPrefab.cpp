@@ -272,11 +272,15 @@ void BuildEditorRow(GameObject& row, const EditorRowStyle& s) {
         i.raycastTarget = false;  // drags between the fields scroll the list
     });
     const float pad = 14.f;
-    UIText& label = Label(row, "Label", "", s.labelFontSize, s.labelColor, TextAnchor::LowerLeft);
+    // The label over its key and kind, in the left column.
+    const float labelHeight = s.labelFontSize * 1.35f;
+    const float hintHeight = s.hintFontSize * 1.35f;
+    const float top = (s.height - labelHeight - hintHeight) * 0.5f;
+    UIText& label = Label(row, "Label", "", s.labelFontSize, s.labelColor, TextAnchor::MiddleLeft);
     label.bold = true;
-    label.rectTransform().Place({0.f, 0.f}, {pad, 6.f}, {s.labelWidth, s.height * 0.5f});
-    UIText& hint = Label(row, "Key", "", s.hintFontSize, s.hintColor, TextAnchor::UpperLeft);
-    hint.rectTransform().Place({0.f, 1.f}, {pad, -6.f}, {s.labelWidth, s.height * 0.5f - 6.f});
+    label.rectTransform().Place({0.f, 0.f}, {pad, top}, {s.labelWidth, labelHeight});
+    UIText& hint = Label(row, "Key", "", s.hintFontSize, s.hintColor, TextAnchor::MiddleLeft);
+    hint.rectTransform().Place({0.f, 0.f}, {pad, top + labelHeight}, {s.labelWidth, hintHeight});
     UIInputField& field = CreateInputField(row, "Value", s.fieldSkin, "", s.valueFontSize, 14.f);
     field.rectTransform().Place({0.f, 0.5f}, {pad + s.labelWidth + pad, 0.f},
                                 {s.fieldWidth, s.fieldHeight});

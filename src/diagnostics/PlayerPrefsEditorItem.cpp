@@ -38,16 +38,20 @@ void PlayerPrefsEditorItem::Refresh() {
     SetStatus("", m_savedColor);
 }
 
-void PlayerPrefsEditorItem::OnEndEditValue(const std::string& newVal) {
+void PlayerPrefsEditorItem::OnEndEditValue(const std::string& typed) {
+    const std::string newVal = typed;  // `typed` may be the field's own text, rewritten below
     Prefs* store = GameStorage::Store();
     if (!store) return;  // GameStorage has logged that there is none
-    const std::string before = m_data.ToString(*store);
+    const bool stored = store->HasKey(m_data.keyName);
+    const std::string before = stored ? m_data.ToString(*store) : "";
+    // Leaving a field as it was (or as empty as a missing key shows) changes nothing.
+    if (newVal == before) return;
     std::string why = m_data.SetValue(*store, newVal);
     if (UIInputField* field = m_valueInputField.Get())
         field->SetText(store->HasKey(m_data.keyName) ? m_data.ToString(*store) : "");
     if (!why.empty()) {
-        Log::Warning("Stored-settings editor: " + m_data.keyName + " keeps " + before + ": \"" +
-                     newVal + "\" is refused (" + why + ")");
+        Log::Warning("Stored-settings editor: \"" + newVal + "\" is refused for " + m_data.keyName +
+                     " (" + why + "); it " + (stored ? "keeps " + before : "stays unset"));
         SetStatus(why, m_refusedColor);
     } else if (m_data.ToString(*store) != before) {
         SetStatus("saved", m_savedColor);

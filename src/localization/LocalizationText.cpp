@@ -30,7 +30,17 @@ void LocalizationText::OnLanguageChange() {
 
 void LocalizationText::SetId(LocalizationData::TextID textID) {
     m_textId = textID;
+    m_literal.reset();
     Refresh();
+}
+
+void LocalizationText::SetLiteral(std::string text) {
+    m_literal = std::move(text);
+    Refresh();
+    if (!LanguageManager::Instance.Get()) {  // Refresh does nothing then
+        if (!m_text) m_text = GetComponent<engine::UIText>();
+        if (engine::UIText* widget = m_text.Get()) widget->text = *m_literal;
+    }
 }
 
 void LocalizationText::SetParam(int param, int idx, bool updateText) {
@@ -55,6 +65,6 @@ void LocalizationText::Refresh() {
     engine::UIText* text = m_text.Get();
     if (!text) return;
     text->font = manager->GetFont(text->bold);
-    std::string format = manager->GetText(m_textId);
+    std::string format = m_literal ? *m_literal : manager->GetText(m_textId);
     text->text = m_params.empty() ? std::move(format) : LocalizationData::Format(format, m_params);
 }

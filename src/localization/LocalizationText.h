@@ -8,6 +8,7 @@
 // filling its labels as it opens) are in the first refresh already.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     virtual void OnLanguageChange();
 
     void SetId(LocalizationData::TextID textID);
+    // Shows `text` as it stands instead of a table text (the developer tools' own words, which
+    // the table does not hold), in the language's font, until the next SetId.
+    void SetLiteral(std::string text);
     LocalizationData::TextID GetId() const { return m_textId; }
     // Stores parameter `idx` (growing the list to idx + 1 entries; entries never set format as
     // empty) and refreshes when `updateText`. A negative index is refused with a log line.
@@ -49,6 +53,7 @@ public:
     void Refresh();
 
 private:
+    std::optional<std::string> m_literal;
     std::vector<std::string> m_params;  // none at first: the table text shows unchanged
     engine::Ref<LanguageManager> m_listening;
     engine::SubscriptionId m_subscription = 0;

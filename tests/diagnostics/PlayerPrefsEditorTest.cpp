@@ -9,6 +9,8 @@
 #include "engine/ui/UIInputField.h"
 #include "engine/ui/UIText.h"
 #include "game/state/ConfigReader.h"
+#include "localization/LanguageManager.h"
+#include "localization/LocalizationText.h"
 #include "ui/ingame/ConfirmDialog.h"
 #include "ui/ingame/InGameMenuPrefab.h"
 
@@ -150,6 +152,7 @@ protected:
 
     void SetUp() override {
         PlayerPrefsEditorTest::SetUp();
+        LanguageManager::Create(h.rt, ctx.assetDir);
         Canvas& sceneCanvas = CreateCanvas(h.rt, "SceneCanvas");
         box = &BuildConfirmDialog(sceneCanvas.gameObject(),
                                   ctx.playScene->Object("hud").Object("dialogs"), *ctx.atlas);
@@ -177,15 +180,20 @@ TEST_F(EditorScreenTest, ARefusedEditSaysWhyAndTheFieldShowsTheStoredValueAgain)
     auto id = Log::AddHandler([&](const std::string& m, const std::string&, LogType t) {
         if (t == LogType::Warning) warnings.push_back(m);
     });
+    Row("KEY_AVATAR").OnEndEditValue("");  // left as empty as a missing key shows
+    EXPECT_FALSE(prefs->HasKey("KEY_AVATAR"));
     PlayerPrefsEditorItem& row = Row("KEY_CONTROL_MODE");
-    row.m_valueInputField.Get()->SetText("2");
-    row.OnEndEditValue("2");
+    row.OnEndEditValue("1");  // unchanged
+    UIInputField& field = *row.m_valueInputField.Get();
+    field.SetText("2");
+    row.OnEndEditValue(field.Text());  // as the field sends it: its own text
     Log::RemoveHandler(id);
     EXPECT_EQ(prefs->GetInt("KEY_CONTROL_MODE"), 1);
     EXPECT_EQ(FieldText("KEY_CONTROL_MODE"), "1");
     EXPECT_NE(row.m_statusText.Get()->text.find("control mode"), std::string::npos);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("KEY_CONTROL_MODE"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("\"2\" is refused for KEY_CONTROL_MODE"), std::string::npos)
+        << warnings[0];
 
     row.OnEndEditValue(" 0 ");
     EXPECT_EQ(prefs->GetInt("KEY_CONTROL_MODE", -1), 0);
@@ -209,7 +217,10 @@ TEST_F(EditorScreenTest, ClearAllAsksFirstThenErasesEverythingAndRefreshesEveryR
     OpenerOf(*editor).Open();
 
     editor->OnBtnClicked_ClearData();
+    h.Run(1);  // the box's labels first run now
     EXPECT_TRUE(box->IsShowing());
+    EXPECT_EQ(box->m_messageText.Get()->GetComponent<UIText>()->text, editor->m_clearQuestion);
+    EXPECT_EQ(box->m_titleText.Get()->GetComponent<UIText>()->text, editor->m_clearTitle);
     EXPECT_TRUE(editor->IsAskingToClear());
     EXPECT_FALSE(editor->m_panel.Get()->ActiveSelf()) << "the box is drawn below the editor";
     box->OnBtnClicked_No();

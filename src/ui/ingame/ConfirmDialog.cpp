@@ -1,7 +1,6 @@
 #include "ui/ingame/ConfirmDialog.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UIText.h"
 #include "localization/LocalizationText.h"
 
 using namespace engine;
@@ -26,18 +25,12 @@ ConfirmDialog& ConfirmDialog::Show(TextID message, TextID title) {
 }
 
 ConfirmDialog& ConfirmDialog::ShowText(const std::string& message, const std::string& title) {
-    Show(LocalizationData::kNoText, kNoTitle);
-    auto put = [](LocalizationText* label, const std::string& text) {
-        if (!label) return;
-        UIText* widget = label->m_text.Get();
-        if (!widget) widget = label->GetComponent<UIText>();
-        if (widget) widget->text = text;
-    };
-    if (!title.empty()) {
-        if (LocalizationText* t = m_titleText.Get()) t->gameObject().SetActive(true);
-        put(m_titleText.Get(), title);
+    if (LocalizationText* t = m_titleText.Get()) {
+        t->gameObject().SetActive(!title.empty());
+        t->SetLiteral(title);
     }
-    put(m_messageText.Get(), message);
+    if (LocalizationText* m = m_messageText.Get()) m->SetLiteral(message);
+    if (GameObject* content = m_content.Get()) content->SetActive(true);
     return *this;
 }
 
