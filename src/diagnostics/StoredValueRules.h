@@ -6,6 +6,7 @@
 #include <string>
 
 // "" when the owner of `key` accepts `value` (keys the game does not own accept anything),
-// else why not ("control mode is 0 (buttons) or 1 (joystick)").
+// else why not. The game's settings, saved run and layout answer through GameStorage, which
+// reads them with the same ranges; the console's switches are 0 or 1.
 std::string RefusalOfStoredInt(const std::string& key, int value);
 std::string RefusalOfStoredFloat(const std::string& key, float value);

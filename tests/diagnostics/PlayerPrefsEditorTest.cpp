@@ -95,6 +95,8 @@ TEST_F(PlayerPrefsEditorTest, EditsAreStoredWhenValidAndRefusedByTheKeysOwnerOth
         {"KEY_PLAYED_TIME_IN_SECS", T::Float, "-1", "61.25", true},
         {"KEY_LEFT_ARROW_XPOS", T::Float, "-140.5", "-140.5", false},
         {"KEY_LEFT_ARROW_XPOS", T::Float, "inf", "-140.5", true},
+        {"KEY_LEFT_ARROW_XPOS", T::Float, "1e9", "-140.5", true},
+        {"Key_Is_Show_Error", T::Integer, "3", "0", true},
         {"A_DEVELOPER_KEY", T::Integer, "-5", "-5", false},  // no owner, no range
         {"A_NOTE", T::String, "  spaces stay  ", "  spaces stay  ", false},
     };
@@ -190,7 +192,8 @@ TEST_F(EditorScreenTest, ARefusedEditSaysWhyAndTheFieldShowsTheStoredValueAgain)
     Log::RemoveHandler(id);
     EXPECT_EQ(prefs->GetInt("KEY_CONTROL_MODE"), 1);
     EXPECT_EQ(FieldText("KEY_CONTROL_MODE"), "1");
-    EXPECT_NE(row.m_statusText.Get()->text.find("control mode"), std::string::npos);
+    EXPECT_NE(row.m_statusText.Get()->text.find("from 0 to 1"), std::string::npos)
+        << row.m_statusText.Get()->text;
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("\"2\" is refused for KEY_CONTROL_MODE"), std::string::npos)
         << warnings[0];

@@ -127,6 +127,48 @@ void GameStorage::Delete(const char* key) {
     if (Prefs* p = Current()) p->DeleteKey(key);
 }
 
+// ---- Checks for the stored-settings editor ---------------------------------------------------
+
+std::string GameStorage::RefusalOf(const std::string& key, double value) {
+    struct Range {
+        const char* key;
+        double min, max;
+    };
+    constexpr double kMaxCount = GameplayStats::kMaxCount;
+    constexpr double kMaxXY = kMaxArrowCoordinate;
+    const Range ranges[] = {
+        {KEY_LANGUAGE, 0, kLanguageCount - 1},
+        {KEY_AVATAR, 1, std::numeric_limits<int>::max()},
+        {KEY_CONTROL_MODE, 0, kControlModeCount - 1},
+        {KEY_IS_AUTO_RUN, 0, 1},
+        {KEY_IS_UNLOCKED_HEROIC, 0, 1},
+        {KEY_ENABLE_MUSIC, 0, 1},
+        {KEY_ENABLE_SOUND, 0, 1},
+        {KEY_COMPLETED_LEVELS, 0, kMaxCount},
+        {KEY_PLAYED_TIME_IN_SECS, 0, GameplayStats::kMaxPlayedTimeInSecs},
+        {KEY_LEFT_LIVES, 1, GameplayStats::kMaxLives},
+        {KEY_COLLECTED_POWERUPS, 0, kMaxCount},
+        {KEY_KILLED_GHOSTS, 0, kMaxCount},
+        {KEY_BEING_REVIVED, 0, 1},
+        {KEY_IS_HEROIC_MODE, 0, 1},
+        {KEY_LEFT_ARROW_XPOS, -kMaxXY, kMaxXY},  {KEY_LEFT_ARROW_YPOS, -kMaxXY, kMaxXY},
+        {KEY_RIGHT_ARROW_XPOS, -kMaxXY, kMaxXY}, {KEY_RIGHT_ARROW_YPOS, -kMaxXY, kMaxXY},
+        {KEY_UP_ARROW_XPOS, -kMaxXY, kMaxXY},    {KEY_UP_ARROW_YPOS, -kMaxXY, kMaxXY},
+        {KEY_DOWN_ARROW_XPOS, -kMaxXY, kMaxXY},  {KEY_DOWN_ARROW_YPOS, -kMaxXY, kMaxXY},
+        {KEY_WINDOW_WIDTH, kMinWindow.x, kMaxWindow.x},
+        {KEY_WINDOW_HEIGHT, kMinWindow.y, kMaxWindow.y},
+        {KEY_WINDOW_FULLSCREEN, 0, 1},
+    };
+    for (const Range& r : ranges) {
+        if (key != r.key) continue;
+        if (std::isfinite(value) && value >= r.min && value <= r.max) return "";
+        std::ostringstream s;
+        s << "the game reads " << key << " from " << r.min << " to " << r.max;
+        return s.str();
+    }
+    return "";
+}
+
 // ---- Settings ------------------------------------------------------------------------------
 
 void GameStorage::SetLanguage(int lang) {

@@ -100,6 +100,11 @@ public:
     // Far beyond any screen, still small enough for the layout arithmetic.
     static constexpr float kMaxArrowCoordinate = 100000.f;
 
+    // ---- Checks for the stored-settings editor
+    // Why the game's reads would not accept `value` under `key` (the ranges above and those of
+    // the settings and the saved run), or "" when they would or the key is not the game's.
+    static std::string RefusalOf(const std::string& key, double value);
+
     // ---- Window (desktop): what the player left, used at the next start
     struct WindowState {
         int width = 0;  // the window's size in points while it was not fullscreen
