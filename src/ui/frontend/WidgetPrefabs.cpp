@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/AdsService.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -173,11 +174,16 @@ private:
         RectTransform* self = GetComponent<RectTransform>();
         const RectTransform* p = panel.Get();
         if (!canvas || !self || !p || p->sizeDelta.x <= 0.f || p->sizeDelta.y <= 0.f) return;
-        const Vec2 room = canvas->Size();
+        // The banner is drawn over everything: the dialog keeps to the room above it.
+        const AdsService* ads = runtime().FindModule<AdsService>();
+        const float banner = ads ? ads->BannerHeightPixels() / canvas->ScaleFactor() : 0.f;
+        Vec2 room = canvas->Size();
+        room.y -= banner;
         const float fit = std::min((room.x - 2.f * margin) / p->sizeDelta.x,
                                    (room.y - 2.f * margin) / p->sizeDelta.y);
         const float scale = std::clamp(fit, 1.f, std::max(1.f, maxScale));
         self->localScale = {scale, scale};
+        self->anchoredPosition.y = -banner * 0.5f;
     }
 };
 

@@ -106,10 +106,11 @@ engine::RectTransform& BuildPopup(engine::GameObject& parent, const engine::Spri
 void AddPopIn(engine::GameObject& on, engine::RectTransform& panel, float seconds,
               float fromScale);
 
-// Grows a dialog on a screen with room to spare: each frame `on` (the dialog's full-screen
-// object) is scaled so that `panel` keeps `margin` canvas units free on its tighter sides, by
-// 1 at least and `maxScale` at most. A popup laid out for a landscape phone so reads larger
-// on a portrait screen, and stays as laid out on the screen it was made for.
+// Fits a dialog to the screen: each frame `on` (the dialog's full-screen object) is moved to
+// the middle of the room above the advertising banner, and scaled so that `panel` keeps
+// `margin` canvas units free on its tighter sides, by 1 at least and `maxScale` at most. A
+// popup laid out for a landscape phone so reads larger on a portrait screen, and stays as
+// laid out on the screen it was made for.
 void AddScreenFit(engine::GameObject& on, engine::RectTransform& panel, float margin,
                   float maxScale);
 

@@ -271,6 +271,11 @@ TEST_P(AvatarDrawTest, TheHighlightedAvatarWearsTheGoldRing) {
     EXPECT_GT(gold.r, 0.8f);
     EXPECT_GT(gold.r - gold.b, 0.4f) << "gold";
     EXPECT_LT(plain.r, 0.5f) << "teal";
+    // The dialog keeps clear of the banner, which is drawn over everything.
+    const auto banner = Service().BannerRect();
+    ASSERT_TRUE(banner.has_value());
+    const SDL_FRect panel = Find("Panel")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(panel.y, banner->y - (panel.y + panel.h), 2.f) << "in the middle of the room";
     // A real click on another avatar moves the ring.
     Tap(centre(Avatar(8).gameObject()));
     h.RunFor(0.5f);
