@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WorldLocal.h"
+#include "engine/core/WorldLocal.h"
 
 class ToggleLogTypeButton;
 
