@@ -371,7 +371,7 @@ TEST_F(LeaderboardTest, TenThousandPlayersScrollWithAScreenfulOfRows) {
 // both languages: the top rows with their medals and the pinned row in the player's colour,
 // then the failure panel. The frames are saved in the build folder as
 // leaderboard_<en|vi>_<w>x<h>.png and leaderboard_failed_<w>x<h>.png (the copies in
-// docs/screenshots come from here).
+// docs/screenshots come from the 1280x720 ones).
 class LeaderboardDrawTest : public LeaderboardTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(LeaderboardDrawTest, ThePlayersRowIsPinnedInHisColour) {
