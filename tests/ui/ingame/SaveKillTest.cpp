@@ -52,6 +52,8 @@ protected:
         return r;
     }
     static void ExpectWhole(const KillReport& r) {
+        ::testing::Test::RecordProperty("kills", r.kills);
+        ::testing::Test::RecordProperty("torn", r.torn);
         EXPECT_GT(r.kills, 1) << "the change has more than one statement to kill";
         EXPECT_NE(r.before, r.after);
         EXPECT_EQ(r.torn, 0) << "first torn file:\n"
