@@ -371,6 +371,17 @@ SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite, Vec2 drawPixels, SDL_
     return t->normal;
 }
 
+void Renderer::PrefetchSprite(const Sprite& sprite, Vec2 worldSize) {
+    const Camera* camera = MainCamera();
+    if (!m_textures || !camera) return;
+    float ppu = ViewOf(*camera).pixelsPerUnit;
+    m_textures->Prefetch(sprite, {std::fabs(worldSize.x) * ppu, std::fabs(worldSize.y) * ppu});
+}
+
+size_t Renderer::SpritePrefetchesPending() const {
+    return m_textures ? m_textures->Pending() : 0;
+}
+
 namespace {
 
 void CopyTexture(SDL_Renderer* sdl, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,

@@ -180,6 +180,13 @@ public:
                       bool flipX, bool flipY, Color color, float greyAmount);
     // The texture to copy `sprite` from when drawn `drawPixels` large, and its source rect.
     SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, SDL_Rect& source);
+    // Makes `sprite`'s texture for a draw `worldSize` world units large through the main
+    // camera ahead of that draw, on a worker thread (a level's next picture), so that the
+    // frame that first shows it does not wait for it. No-op when not drawing or without a
+    // camera.
+    void PrefetchSprite(const Sprite& sprite, Vec2 worldSize);
+    // Textures still being made on worker threads (tests, benchmarks).
+    size_t SpritePrefetchesPending() const;
     // Draws into `target` (a render-target texture) until called with nullptr, which returns
     // to the screen with its clip as it was.
     void SetRenderTarget(SDL_Texture* target);

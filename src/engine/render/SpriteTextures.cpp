@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/log/Log.h"
@@ -18,7 +19,10 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : m_renderer(renderer) {
         m_maxSize = std::min({m_maxSize, info.max_texture_width, info.max_texture_height});
 }
 
-SpriteTextures::~SpriteTextures() { Clear(); }
+SpriteTextures::~SpriteTextures() {
+    for (Job& job : m_pending) SDL_FreeSurface(job.surface.get());
+    Clear();
+}
 
 namespace {
 
@@ -70,11 +74,19 @@ SpriteTextures::File& SpriteTextures::LoadFile(const std::string& path) {
     return f;
 }
 
+namespace {
+
+SDL_Surface* Decode(const std::string& bytes, bool svg, Int2 natural, int bucket) {
+    if (svg) return RasterizeSvg(bytes, natural, bucket);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return rw ? IMG_Load_RW(rw, 1) : nullptr;
+}
+
+}  // namespace
+
 SDL_Surface* SpriteTextures::MakeSurface(const File& file, int bucket) {
     ++m_rasterisations;
-    if (file.svg) return RasterizeSvg(file.bytes, file.natural, bucket);
-    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size()));
-    return rw ? IMG_Load_RW(rw, 1) : nullptr;
+    return Decode(file.bytes, file.svg, file.natural, bucket);
 }
 
 namespace {
@@ -111,6 +123,38 @@ SDL_Texture* SpriteTextures::Upload(SDL_Surface* surface) {
     return t;
 }
 
+bool SpriteTextures::Fill(Texture& t, SDL_Surface* s, bool grey, const std::string& path) {
+    if (!s) {
+        Log::Error("sprite image cannot be decoded: " + path + " (" + IMG_GetError() + ")");
+        return false;
+    }
+    t.normal = Upload(s);
+    t.width = s->w;
+    t.height = s->h;
+    t.opaque = AllOpaque(s);
+    if (grey) {
+        SDL_Surface* g = GreyCopy(s);
+        if (g) t.grey = Upload(g);
+        SDL_FreeSurface(g);
+    }
+    SDL_FreeSurface(s);
+    if (!t.normal) {
+        Log::Error("sprite texture cannot be made: " + path + " (" + SDL_GetError() + ")");
+        return false;
+    }
+    return true;
+}
+
+SDL_Surface* SpriteTextures::TakePending(const std::string& path, int bucket) {
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it->bucket != bucket || it->path != path) continue;
+        SDL_Surface* s = it->surface.get();
+        m_pending.erase(it);
+        return s;
+    }
+    return nullptr;
+}
+
 SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixels, bool grey) {
     File& file = LoadFile(sprite.File());
     if (file.failed) return nullptr;
@@ -118,34 +162,16 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     if (bucket > kExactAbove) bucket = SettledBucket(file, sprite.File(), bucket);
     Texture& t = m_textures[{sprite.File(), bucket}];
     t.lastUsed = m_frame;
+    t.prefetched = false;
     if (m_pinning) t.pin = m_pin;
     if (!t.normal) {
-        SDL_Surface* s = MakeSurface(file, bucket);
-        if (!s) {
-            Log::Error("sprite image cannot be decoded: " + sprite.File() + " (" +
-                       IMG_GetError() + ")");
+        SDL_Surface* s = m_pending.empty() ? nullptr : TakePending(sprite.File(), bucket);
+        if (!Fill(t, s ? s : MakeSurface(file, bucket), grey, sprite.File())) {
             file.failed = true;
             m_textures.erase({sprite.File(), bucket});
             return nullptr;
         }
-        t.normal = Upload(s);
-        t.width = s->w;
-        t.height = s->h;
-        t.opaque = AllOpaque(s);
         if (bucket > kExactAbove) DropOtherExact(sprite.File(), bucket);
-        if (grey) {
-            SDL_Surface* g = GreyCopy(s);
-            if (g) t.grey = Upload(g);
-            SDL_FreeSurface(g);
-        }
-        SDL_FreeSurface(s);
-        if (!t.normal) {
-            Log::Error("sprite texture cannot be made: " + sprite.File() + " (" +
-                       SDL_GetError() + ")");
-            file.failed = true;
-            m_textures.erase({sprite.File(), bucket});
-            return nullptr;
-        }
     } else if (grey && !t.grey) {
         if (SDL_Surface* s = MakeSurface(file, bucket)) {
             SDL_Surface* g = GreyCopy(s);
@@ -155,6 +181,28 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
         }
     }
     return &t;
+}
+
+void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
+    File& file = LoadFile(sprite.File());
+    if (file.failed) return;
+    int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
+    const std::string& path = sprite.File();
+    if (m_textures.count({path, bucket}) != 0) return;
+    for (const Job& job : m_pending)
+        if (job.bucket == bucket && job.path == path) return;
+    ++m_rasterisations;
+    // The worker gets its own copy of the file: the decoders keep no shared state.
+    m_pending.push_back({path, bucket,
+                         std::async(std::launch::async, Decode, file.bytes, file.svg,
+                                    file.natural, bucket)});
+}
+
+std::size_t SpriteTextures::Bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, t] : m_textures)
+        bytes += std::size_t(t.width) * std::size_t(t.height) * (t.grey ? 8u : 4u);
+    return bytes;
 }
 
 void SpriteTextures::DropOtherExact(const std::string& file, int keep) {
@@ -182,9 +230,29 @@ void SpriteTextures::BeginPinning(bool anew) {
 
 void SpriteTextures::EndFrame() {
     ++m_frame;
-    if (m_frame % 60 != 0) return;
+    // One finished prefetch a frame is uploaded: an upload of a full-window picture costs a
+    // few milliseconds.
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it->surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        std::string path = it->path;
+        int bucket = it->bucket;
+        SDL_Surface* s = it->surface.get();
+        m_pending.erase(it);
+        Texture& t = m_textures[{path, bucket}];
+        if (t.normal) {
+            SDL_FreeSurface(s);
+        } else if (Fill(t, s, false, path)) {
+            t.lastUsed = m_frame;
+            t.prefetched = true;
+        } else {
+            m_textures.erase({path, bucket});
+        }
+        break;
+    }
+    if (m_frame % 60 != 0 || Bytes() <= kKeepBytes) return;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (m_frame - it->second.lastUsed > kKeepFrames && it->second.pin != m_pin) {
+        const Texture& t = it->second;
+        if (m_frame - t.lastUsed > kKeepFrames && t.pin != m_pin && !t.prefetched) {
             Destroy(it->second);
             it = m_textures.erase(it);
         } else {

@@ -7,15 +7,21 @@
 // pixel for pixel can skip filtering and, when it is opaque, blending too. Only the latest
 // exact raster of a file is kept, and a picture whose drawn size keeps changing (a tween)
 // uses its power-of-two raster until the size has held still for kSettleFrames, so that it
-// is not rasterised again on every frame. Internal to the render layer.
+// is not rasterised again on every frame. A texture can be asked for ahead of its first draw
+// (Prefetch): it is rasterised on a worker thread and uploaded at a frame's end, so that the
+// frame that first shows it does not wait. Unused textures are dropped only while the
+// textures held exceed a budget, so a dialog shown once a level finds its pictures again.
+// Internal to the render layer.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -32,6 +38,8 @@ public:
     // Drawn longer than this, an SVG is rasterised at its drawn size.
     static constexpr int kExactAbove = 1024;
     static constexpr std::uint64_t kSettleFrames = 10;
+    // Textures unused for kKeepFrames are dropped while those held take more than this.
+    static constexpr std::size_t kKeepBytes = 48u << 20;
 
     struct Texture {
         SDL_Texture* normal = nullptr;
@@ -41,6 +49,7 @@ public:
         bool opaque = false;  // every pixel fully opaque: it may be copied without blending
         std::uint64_t lastUsed = 0;
         std::uint64_t pin = 0;  // the pinning it was last used in
+        bool prefetched = false;  // made ahead and not drawn yet: kept until drawn
     };
 
     explicit SpriteTextures(SDL_Renderer* renderer);
@@ -51,6 +60,14 @@ public:
     // The texture to draw `sprite` with at `drawPixels` (its size on screen, in pixels), with
     // its grey copy when `grey`; nullptr when the file cannot be used (logged once per file).
     Texture* Get(const Sprite& sprite, Vec2 drawPixels, bool grey);
+    // Starts making the texture Get would answer for `sprite` at `drawPixels`, on a worker
+    // thread, unless it exists or is being made. It is uploaded at a frame's end (EndFrame)
+    // or by the first Get that needs it, whichever comes first.
+    void Prefetch(const Sprite& sprite, Vec2 drawPixels);
+    // Textures being made on worker threads.
+    size_t Pending() const { return m_pending.size(); }
+    // The pixels held by the textures, in bytes (four per pixel, grey copies included).
+    std::size_t Bytes() const;
     // The long side to rasterise an SVG of `natural` pixels drawn at `drawPixels`: the power
     // of two at or above the drawn long side, or the drawn long side itself above kExactAbove.
     static int Bucket(Int2 natural, Vec2 drawPixels, int maxSize);
@@ -81,6 +98,10 @@ private:
     File& LoadFile(const std::string& path);
     SDL_Surface* MakeSurface(const File& file, int bucket);
     SDL_Texture* Upload(SDL_Surface* surface);
+    // The texture for (file, bucket) from its raster: false when it cannot be made.
+    bool Fill(Texture& t, SDL_Surface* surface, bool grey, const std::string& path);
+    // Waits for the prefetch of (file, bucket), if one is running, and answers its surface.
+    SDL_Surface* TakePending(const std::string& path, int bucket);
     // Releases the file's exact rasters other than `keep` that this frame has not drawn.
     void DropOtherExact(const std::string& file, int keep);
     static void Destroy(Texture& t);
@@ -93,6 +114,12 @@ private:
     bool m_pinning = false;
     std::unordered_map<std::string, File> m_files;
     std::map<std::pair<std::string, int>, Texture> m_textures;
+    struct Job {
+        std::string path;
+        int bucket = 0;
+        std::future<SDL_Surface*> surface;
+    };
+    std::vector<Job> m_pending;
 };
 
 }  // namespace render_detail

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/hero/MyUtils.h"
 
@@ -42,7 +43,18 @@ void FilledBackground::Cover() {
     Vec2 window = MyUtils::WindowSizeInWorld(runtime());
     // Without a picture, or without a camera to measure the window, it stays at scale 1.
     if (picture.x <= 0.f || picture.y <= 0.f || window.x <= 0.f || window.y <= 0.f) return;
-    SetScale(std::max(window.x / picture.x, window.y / picture.y));
+    auto cover = [&window](Vec2 size) { return std::max(window.x / size.x, window.y / size.y); };
+    SetScale(cover(picture));
+    // The next level's picture is any of the others: have them ready, so that its first
+    // frame does not wait for a full-window rasterisation.
+    Renderer* drawing = runtime().FindModule<Renderer>();
+    if (!drawing || !renderer->sprite) return;
+    Vec2 unit = {picture.x / renderer->sprite->Size().x, picture.y / renderer->sprite->Size().y};
+    for (const SpritePtr& other : m_spriteAssets) {
+        if (!other || other == renderer->sprite) continue;
+        Vec2 size{other->Size().x * unit.x, other->Size().y * unit.y};
+        if (size.x > 0.f && size.y > 0.f) drawing->PrefetchSprite(*other, size * cover(size));
+    }
 }
 
 void FilledBackground::SetScale(float scale) {

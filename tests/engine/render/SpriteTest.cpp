@@ -1,5 +1,6 @@
 // Sprites in pixels: placement by pivot and mirroring, sorting, the grey effect, and the
 // rasterisation buckets that keep SVG art sharp without huge textures.
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <fstream>
@@ -131,6 +132,28 @@ TEST_F(SpriteFixture, OneTexturePerBucketWhateverTheSizesInside) {
     renderer.AddOverlay([&](Renderer& r) { r.DrawSpriteScreen(*s, {200, 0, 300, 300}); });
     h.Run(1);
     EXPECT_EQ(renderer.SpriteTextureCount(), 2u);
+}
+
+// A picture made ahead on a worker thread is drawn from that raster, whether it was uploaded
+// at a frame's end or its first draw came before the worker was done.
+TEST_F(SpriteFixture, APrefetchedPictureIsNotRasterisedAgainWhenDrawn) {
+    for (bool uploadedFirst : {true, false}) {
+        SpritePtr s = OneColourSprite(uploadedFirst ? "early" : "late", "#FF0000", {12.8f, 7.2f});
+        std::uint64_t before = renderer.SpriteRasterisations();
+        renderer.PrefetchSprite(*s, {12.8f, 7.2f});  // the whole window, 1280 x 720 pixels
+        renderer.PrefetchSprite(*s, {12.8f, 7.2f});  // asked twice, made once
+        for (int i = 0; uploadedFirst && i < 500 && renderer.SpritePrefetchesPending() > 0; ++i) {
+            SDL_Delay(2);
+            h.Run(1);
+        }
+        EXPECT_EQ(renderer.SpritePrefetchesPending(), uploadedFirst ? 0u : 1u);
+        SpriteRenderer& shown = Place(s, {0.f, 0.f});
+        h.Run(1);
+        EXPECT_EQ(renderer.SpritePrefetchesPending(), 0u) << uploadedFirst;
+        EXPECT_EQ(renderer.SpriteRasterisations(), before + 1) << uploadedFirst;
+        EXPECT_TRUE(Near(Pixel({1270, 710}), kRed)) << uploadedFirst;
+        shown.gameObject().SetActive(false);
+    }
 }
 
 TEST_F(SpriteFixture, ALargePictureChangingSizeIsNotRasterisedOnEveryFrame) {
