@@ -8,13 +8,15 @@
 // The background and the board are kept in the renderer's backdrop, so how much of it is
 // redrawn matters: "Rendered" is a frame where the board did not change, "Rendered_TrailCell"
 // one where a cell changed (the mouse stepping on, every few frames in play), and
-// "Rendered_WholeBoard" one where the whole backdrop is redrawn (a capture or level start).
+// "Rendered_WholeBoard" one where every cell of the board is redrawn (a level start), and
+// "Rendered_HalfBoardCapture" one where half the board turns captured or back (a capture).
 // "Rendered_Autoplay" averages frames of real play: the bot runs, captures, dies and clears
 // levels, with every redraw that brings.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
@@ -74,12 +76,19 @@ public:
         m_rt.reset();
         GameStorage::UseStore(nullptr);
     }
-    enum class Change { None, Cell, Whole };
+    enum class Change { None, Cell, Whole, Half };
     void Frame(Change change) {
         if (change != Change::None) {
             Tilemap* map = m_rt->FindComponent<Tilemap>();
             if (change == Change::Whole) {
                 map->RefreshAllTiles();
+            } else if (change == Change::Half) {
+                // The right half of the board's inside, captured on one frame, free the next.
+                IntRect board = map->CellBounds();
+                IntRect half{board.x + board.width / 2, board.y + 1, board.width / 2 - 1,
+                             board.height - 2};
+                m_half.assign(size_t(half.Area()), m_frames % 2 ? m_empty : m_captured);
+                map->SetTilesBlock(half, m_half);
             } else {
                 // A cell in the middle of the board alternates between two looks.
                 Int2 cell{4 + int(m_frames % 32), 12};
@@ -101,6 +110,7 @@ private:
     const Tile* m_captured = nullptr;
     const Tile* m_empty = nullptr;
     std::uint64_t m_frames = 0;
+    std::vector<const Tile*> m_half;
 };
 
 using Change = PlayFrame::Change;
@@ -117,6 +127,9 @@ void BM_PlayFrame_Rendered_TrailCell(benchmark::State& state) { Run(state, true,
 void BM_PlayFrame_Rendered_WholeBoard(benchmark::State& state) {
     Run(state, true, Change::Whole);
 }
+void BM_PlayFrame_Rendered_HalfBoardCapture(benchmark::State& state) {
+    Run(state, true, Change::Half);
+}
 void BM_PlayFrame_Rendered_Autoplay(benchmark::State& state) {
     Run(state, true, Change::None, true);
 }
@@ -127,5 +140,6 @@ BENCHMARK(BM_PlayFrame_Simulation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame_Rendered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame_Rendered_TrailCell)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame_Rendered_WholeBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame_Rendered_HalfBoardCapture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame_Rendered_Autoplay)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK_MAIN();

@@ -771,4 +771,8 @@ std::uint64_t Renderer::SpriteRasterisations() const {
     return m_textures ? m_textures->Rasterisations() : 0;
 }
 
+std::uint64_t Renderer::SpritePrefetches() const {
+    return m_textures ? m_textures->Prefetches() : 0;
+}
+
 }  // namespace engine

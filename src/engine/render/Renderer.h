@@ -217,8 +217,10 @@ public:
     // Frames drawn since Open.
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
     size_t SpriteTextureCount() const;
-    // Sprite pictures decoded or rasterised since Open (tests, benchmarks).
+    // Sprite pictures decoded or rasterised since Open on this thread, and those made ahead
+    // on worker threads (tests, benchmarks).
     std::uint64_t SpriteRasterisations() const;
+    std::uint64_t SpritePrefetches() const;
 
 private:
     void DrawFrame();

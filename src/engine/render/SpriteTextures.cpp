@@ -191,7 +191,7 @@ void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
     if (m_textures.count({path, bucket}) != 0) return;
     for (const Job& job : m_pending)
         if (job.bucket == bucket && job.path == path) return;
-    ++m_rasterisations;
+    ++m_prefetches;
     // The worker gets its own copy of the file: the decoders keep no shared state.
     m_pending.push_back({path, bucket,
                          std::async(std::launch::async, Decode, file.bytes, file.svg,

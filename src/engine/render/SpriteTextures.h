@@ -71,8 +71,10 @@ public:
     // The long side to rasterise an SVG of `natural` pixels drawn at `drawPixels`: the power
     // of two at or above the drawn long side, or the drawn long side itself above kExactAbove.
     static int Bucket(Int2 natural, Vec2 drawPixels, int maxSize);
-    // Rasterisations so far (tests, benchmarks).
+    // Rasterisations so far on the calling (main) thread, and those handed to workers (tests,
+    // benchmarks).
     std::uint64_t Rasterisations() const { return m_rasterisations; }
+    std::uint64_t Prefetches() const { return m_prefetches; }
 
     // Textures used between BeginPinning and EndPinning are kept however long they then go
     // unused, until pinning begins anew (`anew`): the renderer's backdrop is drawn rarely
@@ -111,6 +113,7 @@ private:
     std::uint64_t m_frame = 1;
     std::uint64_t m_pin = 1;
     std::uint64_t m_rasterisations = 0;
+    std::uint64_t m_prefetches = 0;
     bool m_pinning = false;
     std::unordered_map<std::string, File> m_files;
     std::map<std::pair<std::string, int>, Texture> m_textures;

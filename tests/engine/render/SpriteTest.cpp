@@ -140,6 +140,7 @@ TEST_F(SpriteFixture, APrefetchedPictureIsNotRasterisedAgainWhenDrawn) {
     for (bool uploadedFirst : {true, false}) {
         SpritePtr s = OneColourSprite(uploadedFirst ? "early" : "late", "#FF0000", {12.8f, 7.2f});
         std::uint64_t before = renderer.SpriteRasterisations();
+        std::uint64_t prefetches = renderer.SpritePrefetches();
         renderer.PrefetchSprite(*s, {12.8f, 7.2f});  // the whole window, 1280 x 720 pixels
         renderer.PrefetchSprite(*s, {12.8f, 7.2f});  // asked twice, made once
         for (int i = 0; uploadedFirst && i < 500 && renderer.SpritePrefetchesPending() > 0; ++i) {
@@ -150,7 +151,8 @@ TEST_F(SpriteFixture, APrefetchedPictureIsNotRasterisedAgainWhenDrawn) {
         SpriteRenderer& shown = Place(s, {0.f, 0.f});
         h.Run(1);
         EXPECT_EQ(renderer.SpritePrefetchesPending(), 0u) << uploadedFirst;
-        EXPECT_EQ(renderer.SpriteRasterisations(), before + 1) << uploadedFirst;
+        EXPECT_EQ(renderer.SpriteRasterisations(), before) << uploadedFirst;
+        EXPECT_EQ(renderer.SpritePrefetches(), prefetches + 1) << uploadedFirst;
         EXPECT_TRUE(Near(Pixel({1270, 710}), kRed)) << uploadedFirst;
         shown.gameObject().SetActive(false);
     }
