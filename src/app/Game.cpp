@@ -119,6 +119,9 @@ int MainLoop(Runtime& runtime, const CommandLine& cmd, InputRecording* recording
             std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
             return 2;
         }
+        // How long the player waited for something to see (the start-up benchmark reads it).
+        if (frame == 0 && runtime.Module<Renderer>().FramesDrawn() == 1)
+            Log::Info("first frame presented");
         if (!cmd.headless && !cmd.noRender && dt < 0.002f) SDL_Delay(1);  // no vsync
     }
     return 0;
@@ -300,6 +303,9 @@ int RunGame(const CommandLine& cmd) {
                          cmd.screenshot.c_str());
             code = 1;
         }
+        // The player sees the window go at once; the sound device may take a tenth of a
+        // second more to shut down behind it.
+        if (renderer.Window()) SDL_HideWindow(renderer.Window());
     }
     GameStorage::UseStore(nullptr);
     return code;
