@@ -43,6 +43,10 @@ public:
     const SDL_Rect* Redrawing() const { return m_redrawing ? &m_area : nullptr; }
     // Drops the texture (closing, a lost device); the next Draw redraws whole.
     void Release();
+    // The texture's pixels in bytes (0 without one).
+    std::size_t Bytes() const {
+        return m_texture ? std::size_t(m_size.x) * std::size_t(m_size.y) * 4u : 0u;
+    }
     // Whole redraws since the renderer was made.
     std::uint64_t Redraws() const { return m_redraws; }
 

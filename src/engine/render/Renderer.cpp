@@ -771,6 +771,10 @@ std::uint64_t Renderer::SpriteRasterisations() const {
     return m_textures ? m_textures->Rasterisations() : 0;
 }
 
+std::size_t Renderer::SpriteTextureBytes() const { return m_textures ? m_textures->Bytes() : 0; }
+
+std::size_t Renderer::BackdropBytes() const { return m_backdrop->Bytes(); }
+
 std::uint64_t Renderer::SpritePrefetches() const {
     return m_textures ? m_textures->Prefetches() : 0;
 }

@@ -217,6 +217,10 @@ public:
     // Frames drawn since Open.
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
     size_t SpriteTextureCount() const;
+    // Pixels held in textures, in bytes at four per pixel: the sprites' rasters, and the
+    // backdrop (benchmarks).
+    std::size_t SpriteTextureBytes() const;
+    std::size_t BackdropBytes() const;
     // Sprite pictures decoded or rasterised since Open on this thread, and those made ahead
     // on worker threads (tests, benchmarks).
     std::uint64_t SpriteRasterisations() const;
