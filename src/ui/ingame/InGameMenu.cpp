@@ -81,9 +81,18 @@ void InGameMenu::HandleBackKey() {
     for (const DialogDicItem& item : m_dialogDictionary) {
         const GameObject* dialog = item.obj.Get();
         if (!dialog || !dialog->ActiveSelf()) continue;
-        if (item.id == DialogID::Pause)
-            if (PauseDialog* pause = dialog->GetComponent<PauseDialog>()) pause->OnBackPressed();
-        return;  // the other dialogs are left through their own buttons
+        switch (item.id) {
+            case DialogID::Pause:
+                if (PauseDialog* pause = dialog->GetComponent<PauseDialog>())
+                    pause->OnBackPressed();
+                break;
+            // A finished run goes on to its result, and the result back to the menu.
+            case DialogID::Fail:
+            case DialogID::Victory: OnBtnClicked_ViewResult(); break;
+            case DialogID::Result: OnBtnClicked_MainMenu(); break;
+            default: break;  // the level dialogs are left through their own buttons
+        }
+        return;
     }
     OnBtnClicked_Pause();
 }

@@ -69,7 +69,8 @@ public:
     // shows the controls of the stored mode.
     void Start() override;
     // Counts the play time (scaled, so it stands still under a pausing dialog); the back key
-    // pauses the game and resumes it from the pause dialog.
+    // pauses the game and resumes it from the pause dialog, leads a finished run (fail,
+    // victory) to its result and the result to the main menu.
     void Update() override;
     // Stops following the lives.
     void OnDestroy() override;

@@ -1,4 +1,4 @@
-// Sections: reading the section · widgets · the HUD · the dialogs · the whole interface.
+// Sections: the HUD · the dialogs · the whole interface.
 #include "ui/ingame/InGameMenuPrefab.h"
 
 #include <string>
@@ -19,7 +19,7 @@
 #include "game/state/ConfigReader.h"
 #include "localization/LocalizationData.h"
 #include "localization/LocalizationText.h"
-#include "ui/frontend/ClickAudioButton.h"
+#include "ui/frontend/ConfiguredWidgets.h"
 #include "ui/frontend/ImageGreyEffect.h"
 #include "ui/frontend/LayoutConfig.h"
 #include "ui/frontend/MusicButton.h"
@@ -33,178 +33,15 @@
 #include "ui/ingame/PauseDialog.h"
 #include "ui/ingame/StartLevelDialog.h"
 #include "ui/ingame/VictoryDialog.h"
+#include "ui/ingame/ViewResultDialog.h"
 
 using namespace engine;
 using TextID = LocalizationData::TextID;
 using DialogID = InGameMenu::DialogID;
+using namespace uikit;
 using namespace config_limits;
 
 namespace {
-
-// --- Reading the section --------------------------------------------------------------------
-
-using layout::PlaceBy;
-
-// The look the dialogs share ("dialogs" section).
-struct DialogStyle {
-    Color dim, titleColor, shadowColor, textColor;
-    SpritePtr popup, panel;
-    float bandHeight = 0.f, titleOffset = 0.f, titleFontSize = 0.f, messageFontSize = 0.f;
-    float popSeconds = 0.f, popFromScale = 1.f;
-    Vec2 buttonSize;
-    float buttonFontSize = 0.f, buttonIconSize = 0.f, pressedOffset = 0.f, buttonPadding = 0.f;
-    float titleInset = 0.f;
-
-    static DialogStyle Read(const ConfigReader& c, const SpriteAtlas& atlas) {
-        DialogStyle s;
-        s.dim = c.Colour("dimColor");
-        s.titleColor = c.Colour("titleColor");
-        s.shadowColor = c.Colour("shadowColor");
-        s.textColor = c.Colour("textColor");
-        s.popup = c.Sprite("popupSprite", atlas);
-        s.panel = c.Sprite("panelSprite", atlas);
-        s.bandHeight = c.FloatAbove("titleBandHeight", 0.f, kMaxScreenUnits);
-        s.titleOffset = c.Float("titleOffset", -kMaxScreenUnits, kMaxScreenUnits);
-        s.titleFontSize = c.FloatAbove("titleFontSize", 0.f, kMaxFontSize);
-        s.messageFontSize = c.FloatAbove("messageFontSize", 0.f, kMaxFontSize);
-        s.popSeconds = c.FloatAtLeast("popSeconds", 0.f, kMaxSeconds);
-        s.popFromScale = c.FloatAbove("popFromScale", 0.f, 10.f);
-        const ConfigReader button = c.Object("button");
-        s.buttonSize = button.Size("size", kMaxScreenUnits);
-        s.buttonFontSize = button.FloatAbove("fontSize", 0.f, kMaxFontSize);
-        s.buttonIconSize = button.FloatAbove("iconSize", 0.f, kMaxScreenUnits);
-        s.pressedOffset = button.FloatAtLeast("pressedOffset", 0.f, kMaxScreenUnits);
-        s.buttonPadding = button.FloatAtLeast("padding", 0.f, kMaxScreenUnits);
-        s.titleInset = c.FloatAtLeast("titleInset", 0.f, kMaxScreenUnits);
-        return s;
-    }
-};
-
-// --- Widgets --------------------------------------------------------------------------------
-
-UIText& Label(GameObject& parent, const std::string& name, float size, Color color, bool bold,
-              TextAnchor alignment = TextAnchor::MiddleCenter) {
-    UIText& t = CreateText(parent, name, "", size);
-    t.color = color;
-    t.bold = bold;
-    t.alignment = alignment;
-    t.bestFit = true;
-    t.minSize = size * 0.6f;
-    return t;
-}
-
-// A button of the game: a skin with its "_pressed" twin, an optional glyph and an optional
-// label ("skin", "icon" in `c`; placed by PlaceBy). The glyph sits at the left of a label, or
-// in the middle without one. Its images are answered in `images` (for greying).
-struct Button {
-    UIButton* button = nullptr;
-    UIImage* icon = nullptr;
-    UIText* label = nullptr;
-    LocalizationText* caption = nullptr;
-    std::vector<UIImage*> images;
-};
-
-Button MakeButton(GameObject& parent, const std::string& name, const ConfigReader& c,
-                  const DialogStyle& style, const SpriteAtlas& atlas, TextID caption) {
-    const std::string skin = c.String("skin");
-    if (!atlas.Has(skin)) c.Fail("skin", "no sprite \"" + skin + "\" in the atlas");
-    if (!atlas.Has(skin + "_pressed"))
-        c.Fail("skin", "no pressed twin \"" + skin + "_pressed\" in the atlas");
-    Button b;
-    b.button = &CreateButton(parent, name, atlas.Get(skin), atlas.Get(skin + "_pressed"), "");
-    b.button->pressedContentOffset = {0.f, style.pressedOffset};
-    GameObject& o = b.button->gameObject();
-    o.AddComponent<ClickAudioButton>();
-    RectTransform& rt = *o.GetComponent<RectTransform>();
-    PlaceBy(rt, c, style.buttonSize);
-    b.images.push_back(o.GetComponent<UIImage>());
-    // The skins' lip takes the bottom of the face: content is centred on the face above it.
-    const float lip = style.pressedOffset;
-    const float iconSize =
-        c.Has("iconSize") ? c.FloatAbove("iconSize", 0.f, kMaxScreenUnits) : style.buttonIconSize;
-    if (c.Has("icon")) {
-        b.icon = &CreateImage(o, "Icon", c.Sprite("icon", atlas));
-        b.icon->preserveAspect = true;
-        b.icon->raycastTarget = false;
-        if (int(caption) < 0)
-            b.icon->rectTransform().Place({0.5f, 0.5f}, {0.f, -lip * 0.5f}, {iconSize, iconSize});
-        else
-            b.icon->rectTransform().Place({0.f, 0.5f}, {style.buttonPadding, -lip * 0.5f},
-                                          {iconSize, iconSize});
-        b.images.push_back(b.icon);
-    }
-    if (int(caption) >= 0) {
-        b.label = &Label(o, "Label", style.buttonFontSize, Color::White(), true);
-        b.label->shadowColor = style.shadowColor;
-        b.label->wrap = false;
-        const float pad = style.buttonPadding;
-        const float left = b.icon ? pad + iconSize + pad * 0.25f : pad;
-        b.label->rectTransform().Stretch(left, 0.f, pad, lip);
-        b.caption = &AddLocalizationText(*b.label, caption);
-    }
-    return b;
-}
-
-using layout::OnClick;
-
-// The end-of-run buttons that lead on (to the result, to the main menu) are built with the
-// dialog but stay disabled until the result dialog and the main menu are part of the game;
-// the scene enables them and wires them to the controller then.
-void MakeLeadOnButton(Button b) {
-    b.button->interactable = false;
-}
-
-// A dialog of the switch: a full-screen object (inactive until opened) with its dimmer and a
-// panel of the given skin and size in the middle, with a title on the skin's band.
-struct Dialog {
-    GameObject* root = nullptr;
-    GameObject* panel = nullptr;
-};
-
-Dialog MakeDialog(GameObject& parent, const std::string& name, const ConfigReader& c,
-                  const DialogStyle& style, bool popup, TextID title) {
-    RectTransform& rootRect = CreateUIObject(parent, name);
-    rootRect.Stretch();
-    Dialog d;
-    d.root = &rootRect.gameObject();
-    d.root->SetActive(false);
-    AddModalBlocker(*d.root).color = c.Has("dimColor") ? c.Colour("dimColor") : style.dim;
-    UIImage& panel = CreateImage(*d.root, "Panel", popup ? style.popup : style.panel, true);
-    panel.rectTransform().Place({0.5f, 0.5f}, {}, c.Size("size", kMaxScreenUnits));
-    d.panel = &panel.gameObject();
-    AddPopIn(*d.root, panel.rectTransform(), style.popSeconds, style.popFromScale);
-    if (popup) {
-        UIText& t = Label(*d.panel, "Title", style.titleFontSize, style.titleColor, true);
-        t.shadowColor = style.shadowColor;
-        t.wrap = false;
-        t.rectTransform().Place(
-            {0.5f, 0.f}, {0.f, style.titleOffset},
-            {panel.rectTransform().sizeDelta.x - 2.f * style.titleInset, style.bandHeight});
-        AddLocalizationText(t, title);
-    }
-    return d;
-}
-
-UIImage& MakePicture(GameObject& parent, const std::string& name, const ConfigReader& c,
-                     const SpriteAtlas& atlas) {
-    UIImage& image = CreateImage(parent, name, c.Sprite("sprite", atlas));
-    image.preserveAspect = true;
-    image.raycastTarget = false;
-    PlaceBy(image.rectTransform(), c);
-    return image;
-}
-
-// A label of the table placed by `c` ("fontSize" and "bold" optional).
-LocalizationText& MakeText(GameObject& parent, const std::string& name, const ConfigReader& c,
-                           const DialogStyle& style, TextID id,
-                           TextAnchor alignment = TextAnchor::MiddleCenter) {
-    const float size =
-        c.Has("fontSize") ? c.FloatAbove("fontSize", 0.f, kMaxFontSize) : style.messageFontSize;
-    UIText& t =
-        Label(parent, name, size, style.textColor, c.Has("bold") && c.Bool("bold"), alignment);
-    PlaceBy(t.rectTransform(), c);
-    return AddLocalizationText(t, id);
-}
 
 // --- The HUD --------------------------------------------------------------------------------
 
@@ -285,17 +122,25 @@ GameObject& BuildCompleteDialog(GameObject& parent, const ConfigReader& c, const
     return *d.root;
 }
 
-// The view-result and main-menu buttons of the end-of-run dialogs (disabled for now).
+// The buttons that lead out of a dialog, wired to the controller once it exists.
+struct LeadOnButtons {
+    std::vector<UIButton*> viewResult;
+    std::vector<UIButton*> mainMenu;
+};
+
+// The view-result and main-menu buttons of the end-of-run dialogs.
 void MakeEndOfRunButtons(GameObject& panel, const ConfigReader& c, const DialogStyle& style,
-                         const SpriteAtlas& atlas) {
-    MakeLeadOnButton(MakeButton(panel, "ViewResultButton", c.Object("viewResultButton"), style,
-                                atlas, TextID::TEXT_VIEW_RESULT));
-    MakeLeadOnButton(MakeButton(panel, "MainMenuButton", c.Object("mainMenuButton"), style, atlas,
-                                TextID::TEXT_MAIN_MENU));
+                         const SpriteAtlas& atlas, LeadOnButtons& leadOn) {
+    leadOn.viewResult.push_back(MakeButton(panel, "ViewResultButton", c.Object("viewResultButton"),
+                                           style, atlas, TextID::TEXT_VIEW_RESULT)
+                                    .button);
+    leadOn.mainMenu.push_back(MakeButton(panel, "MainMenuButton", c.Object("mainMenuButton"),
+                                         style, atlas, TextID::TEXT_MAIN_MENU)
+                                  .button);
 }
 
 GameObject& BuildFailDialog(GameObject& parent, const ConfigReader& c, const DialogStyle& style,
-                            const SpriteAtlas& atlas) {
+                            const SpriteAtlas& atlas, LeadOnButtons& leadOn) {
     Dialog d = MakeDialog(parent, "FailDialog", c, style, true, TextID::TEXT_FAIL);
     MakePicture(*d.panel, "Picture", c.Object("picture"), atlas);
     // The offer: the hint and its button show and hide together.
@@ -309,7 +154,7 @@ GameObject& BuildFailDialog(GameObject& parent, const ConfigReader& c, const Dia
     for (UIImage* image : revive.images)
         greys.push_back(&image->gameObject().AddComponent<ImageGreyEffect>(
             [&](ImageGreyEffect& e) { e.m_image = image; }));
-    MakeEndOfRunButtons(*d.panel, c, style, atlas);
+    MakeEndOfRunButtons(*d.panel, c, style, atlas, leadOn);
     auto& dialog = d.root->AddComponent<FailDialog>([&](FailDialog& f) {
         f.m_reviveButton = &group.gameObject();
         f.m_reviveButtonEffect = greys;
@@ -319,16 +164,17 @@ GameObject& BuildFailDialog(GameObject& parent, const ConfigReader& c, const Dia
 }
 
 GameObject& BuildVictoryDialog(GameObject& parent, const ConfigReader& c, const DialogStyle& style,
-                               const SpriteAtlas& atlas) {
+                               const SpriteAtlas& atlas, LeadOnButtons& leadOn) {
     Dialog d = MakeDialog(parent, "VictoryDialog", c, style, true, TextID::TEXT_VICTORY);
     MakePicture(*d.panel, "Trophy", c.Object("picture"), atlas);
-    MakeEndOfRunButtons(*d.panel, c, style, atlas);
+    MakeEndOfRunButtons(*d.panel, c, style, atlas, leadOn);
     d.root->AddComponent<VictoryDialog>();
     return *d.root;
 }
 
 GameObject& BuildPauseDialog(GameObject& parent, GameObject& buttonsHolder, const ConfigReader& c,
-                             const DialogStyle& style, const SpriteAtlas& atlas) {
+                             const DialogStyle& style, const SpriteAtlas& atlas,
+                             LeadOnButtons& leadOn) {
     Dialog d = MakeDialog(parent, "PauseDialog", c, style, true, TextID::TEXT_PAUSE);
     GameObject& panel = *d.panel;
     MakeText(panel, "ControlModeCaption", c.Object("modeCaption"), style, TextID::TEXT_CONTROL_MODE,
@@ -351,8 +197,10 @@ GameObject& BuildPauseDialog(GameObject& parent, GameObject& buttonsHolder, cons
         PlaceBy(*settings[i]->gameObject().GetComponent<RectTransform>(), places[i]);
     Button resume = MakeButton(panel, "ResumeButton", c.Object("resumeButton"), style, atlas,
                                TextID::TEXT_RESUME);
-    MakeLeadOnButton(MakeButton(panel, "MainMenuButton", c.Object("mainMenuButton"), style, atlas,
-                                TextID::TEXT_MAIN_MENU));
+    // The stored run stays: the menu's resume button continues it.
+    leadOn.mainMenu.push_back(MakeButton(panel, "MainMenuButton", c.Object("mainMenuButton"),
+                                         style, atlas, TextID::TEXT_MAIN_MENU)
+                                  .button);
 
     // The layout editor: a card that says what to do, and Done. The arrow buttons join it
     // while the layout is edited.
@@ -384,6 +232,67 @@ GameObject& BuildPauseDialog(GameObject& parent, GameObject& buttonsHolder, cons
     OnClick(*layout.button, dialog, &PauseDialog::OnBtnClicked_ChangeControlLayout);
     OnClick(*resume.button, dialog, &PauseDialog::OnBtnClicked_Resume);
     OnClick(*done.button, dialog, &PauseDialog::OnBtnClicked_DoneChangeControl);
+    return *d.root;
+}
+
+// The run's result: the trophy with its score, one row per figure (glyph, caption, value) and
+// the way back to the main menu.
+GameObject& BuildResultDialog(GameObject& parent, const ConfigReader& c, const DialogStyle& style,
+                              const SpriteAtlas& atlas, LeadOnButtons& leadOn) {
+    Dialog d = MakeDialog(parent, "ViewResultDialog", c, style, true, TextID::TEXT_RESULT);
+    MakePicture(*d.panel, "Trophy", c.Object("picture"), atlas);
+    const ConfigReader trophyCfg = c.Object("trophyText");
+    UIText& trophy = Label(*d.panel, "TrophyText", trophyCfg.FloatAbove("fontSize", 0.f),
+                           Colour(trophyCfg, "color"), true);
+    trophy.shadowColor = style.shadowColor;
+    trophy.wrap = false;
+    PlaceBy(trophy.rectTransform(), trophyCfg);
+
+    const ConfigReader rows = c.Object("rows");
+    const std::vector<ConfigReader> icons = rows.Array("icons");
+    if (icons.size() != 5) rows.Fail("icons", "expected the glyphs of the five figures");
+    const TextID captions[] = {TextID::TEXT_RESULT_LEVELS, TextID::TEXT_RESULT_TIME,
+                               TextID::TEXT_RESULT_LIVES, TextID::TEXT_RESULT_POWERUPS,
+                               TextID::TEXT_RESULT_GHOSTS};
+    const float step = rows.FloatAbove("step", 0.f);
+    const float iconSize = rows.FloatAbove("iconSize", 0.f);
+    const float pad = rows.FloatAtLeast("padding", 0.f);
+    const float valueWidth = rows.FloatAbove("valueWidth", 0.f);
+    const Vec2 first = Pair(rows, "position");
+    UIText* values[5] = {};
+    for (size_t i = 0; i < 5; ++i) {
+        const std::string n = std::to_string(i);
+        UIImage& row = CreateImage(*d.panel, "Row" + n, Picture(rows, "sprite", atlas), true);
+        row.raycastTarget = false;
+        row.rectTransform().Place(Pair(rows, "anchor"), {first.x, first.y + step * float(i)},
+                                  Size(rows, "size"));
+        UIImage& icon = CreateImage(row.gameObject(), "Icon", Picture(icons[i], "sprite", atlas));
+        icon.preserveAspect = true;
+        icon.raycastTarget = false;
+        icon.rectTransform().Place({0.f, 0.5f}, {pad, 0.f}, {iconSize, iconSize});
+        UIText& caption = Label(row.gameObject(), "Caption", rows.FloatAbove("captionFontSize", 0.f),
+                                style.textColor, false, TextAnchor::MiddleLeft);
+        caption.wrap = false;
+        caption.rectTransform().Stretch(pad * 2.f + iconSize, 0.f, pad + valueWidth, 0.f);
+        AddLocalizationText(caption, captions[i]);
+        UIText& value = Label(row.gameObject(), "Value", rows.FloatAbove("valueFontSize", 0.f),
+                              style.textColor, true, TextAnchor::MiddleRight);
+        value.wrap = false;
+        value.rectTransform().Place({1.f, 0.5f}, {-pad, 0.f},
+                                    {valueWidth, row.rectTransform().sizeDelta.y});
+        values[i] = &value;
+    }
+    leadOn.mainMenu.push_back(MakeButton(*d.panel, "MainMenuButton", c.Object("mainMenuButton"),
+                                         style, atlas, TextID::TEXT_MAIN_MENU)
+                                  .button);
+    d.root->AddComponent<ViewResultDialog>([&](ViewResultDialog& r) {
+        r.m_completedLevelsText = values[0];
+        r.m_playedTimeText = values[1];
+        r.m_leftLivesText = values[2];
+        r.m_collectedPowerUpsText = values[3];
+        r.m_killedGhostsText = values[4];
+        r.m_trophyText = &trophy;
+    });
     return *d.root;
 }
 
@@ -468,10 +377,14 @@ InGameMenu& BuildInGameMenu(Runtime& rt, const ConfigReader& hud, const SpriteAt
     GameObject& start = BuildStartDialog(dialogs, dialogsCfg.Object("start"), style, atlas);
     GameObject& complete =
         BuildCompleteDialog(dialogs, dialogsCfg.Object("completeLevel"), style, atlas);
-    GameObject& fail = BuildFailDialog(dialogs, dialogsCfg.Object("fail"), style, atlas);
-    GameObject& victory = BuildVictoryDialog(dialogs, dialogsCfg.Object("victory"), style, atlas);
-    GameObject& pauseDialog =
-        BuildPauseDialog(dialogs, buttons.gameObject(), dialogsCfg.Object("pause"), style, atlas);
+    LeadOnButtons leadOn;
+    GameObject& fail = BuildFailDialog(dialogs, dialogsCfg.Object("fail"), style, atlas, leadOn);
+    GameObject& victory =
+        BuildVictoryDialog(dialogs, dialogsCfg.Object("victory"), style, atlas, leadOn);
+    GameObject& pauseDialog = BuildPauseDialog(dialogs, buttons.gameObject(),
+                                               dialogsCfg.Object("pause"), style, atlas, leadOn);
+    GameObject& result =
+        BuildResultDialog(dialogs, dialogsCfg.Object("result"), style, atlas, leadOn);
     BuildConfirmDialog(root, dialogsCfg, atlas);
 
     InGameMenu& menu = root.AddComponent<InGameMenu>([&](InGameMenu& m) {
@@ -482,12 +395,15 @@ InGameMenu& BuildInGameMenu(Runtime& rt, const ConfigReader& hud, const SpriteAt
                                 {DialogID::CompleteLevel, &complete},
                                 {DialogID::Fail, &fail},
                                 {DialogID::Victory, &victory},
-                                {DialogID::Pause, &pauseDialog}};
+                                {DialogID::Pause, &pauseDialog},
+                                {DialogID::Result, &result}};
         m.m_buttonsControl = &buttons.gameObject();
         m.m_joystickControl = &joystick;
         m.m_notiExtraLife = &notice;
         m.m_notiExtraLifeDur = noticeCfg.FloatAbove("durationSeconds", 0.f, kMaxSeconds);
     });
     OnClick(*pause.button, menu, &InGameMenu::OnBtnClicked_Pause);
+    for (UIButton* b : leadOn.viewResult) OnClick(*b, menu, &InGameMenu::OnBtnClicked_ViewResult);
+    for (UIButton* b : leadOn.mainMenu) OnClick(*b, menu, &InGameMenu::OnBtnClicked_MainMenu);
     return menu;
 }

@@ -1,7 +1,8 @@
 // Builds the play scene's interface from the "hud" section of the play scene's configuration:
 // the canvas carrying InGameMenu, the HUD (progress, lives and level pills, the pause button,
-// the extra-life notice), the holders of the arrow buttons and of the joystick, the five
-// dialogs of the dialog switch and the message box.
+// the extra-life notice), the holders of the arrow buttons and of the joystick, the six
+// dialogs of the dialog switch and the message box. The buttons that lead out of a dialog
+// (view result, main menu) are wired to the controller.
 //
 // Every position, size, colour, picture and duration comes from the section; a bad value
 // throws ConfigError naming the file and the field. A placed box is {"anchor": [x, y] (also its
@@ -17,9 +18,11 @@
 // "dialogs": the shared style (dimColor, popupSprite, panelSprite, titleBandHeight,
 // titleOffset, titleInset, titleFontSize, titleColor, shadowColor, textColor, messageFontSize,
 // popSeconds, popFromScale, "button": size, fontSize, iconSize, pressedOffset, padding) and
-// one entry per dialog ("start", "completeLevel", "fail", "victory", "pause", "confirm") with
-// its "size", optional "dimColor", and its placed pictures, texts ("fontSize", "bold") and
-// buttons.
+// one entry per dialog ("start", "completeLevel", "fail", "victory", "pause", "result",
+// "confirm") with its "size", optional "dimColor", and its placed pictures, texts ("fontSize",
+// "bold") and buttons. The result's "rows" place its five figures ("sprite", "anchor", the
+// first row's "position", "size", "step" between rows, "padding", "iconSize", "valueWidth",
+// "captionFontSize", "valueFontSize", and one "icons" entry with a "sprite" per figure).
 //
 // The holders are left empty for the scene to fill before the first frame (the pause dialog
 // collects the arrow buttons when it first opens):

@@ -1,5 +1,6 @@
 // The play scene's interface on a headless runtime: the game controller with a small run of
-// three levels, the hero, the enemy manager, the advertising component on the shipped
+// three levels, the game service on a client the test answers, the hero, the enemy manager,
+// the advertising component on the shipped
 // configuration (videos load in one second of real time), and the interface built by
 // BuildInGameMenu from the shipped "hud" section, with the four arrow buttons in their holder.
 // The scene is registered as scene 2, so a test can load a new play scene.
@@ -28,6 +29,7 @@
 #include "game/state/GameStorage.h"
 #include "localization/LanguageManager.h"
 #include "services/MyAdmob.h"
+#include "support/FakeGameService.h"
 #include "support/GameScene.h"
 #include "support/Harness.h"
 #include "support/SdlEvents.h"
@@ -52,6 +54,7 @@ struct RunOptions {
 
 class InGameFixture : public ::testing::Test {
 protected:
+    testing_support::FakeGameServiceClient gameService;  // outlives the runtime
     testing_support::MemoryStore prefs;
     testing_support::Headless h;
     const ConfigReader& file = testing_support::PlaySceneFile();
@@ -89,6 +92,7 @@ protected:
             gc = &testing_support::AddGameController(rt, gameplay, difficulty, run.initialLives);
             rt.DontDestroyOnLoad(gc->gameObject());
         }
+        if (!MyPlayGameServices::Instance) testing_support::AddGameService(rt, gameService);
         if (!MyAdmob::Instance) {
             MyAdmob::Create(rt, ads, nullptr);
             // As in the game: a press that a full-screen advertisement takes reaches nothing

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/hero/JoystickPrefab.h"
 #include "game/hero/MyJoystick.h"
 #include "game/hero/Nomper.h"
@@ -187,6 +188,13 @@ TEST_F(InGameMenuPrefabTest, TheLevelDialogsAndTheMessageBox) {
     h.RunFor(0.4f);
     SaveShot(renderer, "hud_victory.png");
     EXPECT_TRUE(Dialog(DialogID::Victory).ActiveSelf());
+    GameController::Instance->_GameplayStats().SetPlayedTimeInSecs(3725.f);
+    Click(Dialog(DialogID::Victory), "ViewResultButton");
+    h.RunFor(0.4f);
+    SaveShot(renderer, "hud_result.png");
+    GameObject& result = Dialog(DialogID::Result);
+    ASSERT_TRUE(result.ActiveSelf());
+    EXPECT_EQ(Find(result, "TrophyText")->GetComponent<UIText>()->text, "18");
     menu->SetDialogVisible(DialogID::Pause, true, true);
     GameStorage::SetControlMode(1);
     Click(Dialog(DialogID::Pause), "ChangeLayoutButton");

@@ -28,8 +28,7 @@ TEST_F(InGameMenuTest, ShowingADialogClosesTheOthersAndTheCallerDecidesTheTimeSc
         {"victory", DialogID::Victory, true, true, {DialogID::Victory}, 0.f},
         {"last life lost", DialogID::Fail, true, true, {DialogID::Fail}, 0.f},
         {"pause button", DialogID::Pause, true, true, {DialogID::Pause}, 0.f},
-        // Not part of the scene yet: nothing shows, and the game still pauses.
-        {"view result", DialogID::Result, true, true, {}, 0.f},
+        {"view result", DialogID::Result, true, true, {DialogID::Result}, 0.f},
         {"next level", DialogID::CompleteLevel, false, true, {}, 1.f},
         {"revive granted", DialogID::Fail, false, true, {}, 1.f},
         {"resume", DialogID::Pause, false, true, {}, 1.f},
