@@ -31,6 +31,7 @@ struct SceneContext {
     // The scene files, parsed once at start-up (fields are checked as scenes are built).
     std::optional<ConfigReader> loadingScene;
     std::optional<ConfigReader> playScene;
+    std::optional<ConfigReader> menuScene;
     std::optional<ConfigReader> audio;
     MyAdmob::Config ads;
     MyPlayGameServices::Config gameService;

@@ -19,10 +19,11 @@ void RegisterScenes(Runtime& rt, const SceneContext& ctx) {
     });
     rt.RegisterScene(SceneIdDefine::PLAY_SCENE_ID, [&ctx](Runtime& r) {
         CreatePersistentObjects(r, ctx);
-        // Until the main menu offers the choice, a saved run is resumed and otherwise a new
-        // Normal run starts.
+        // The menu prepares the run it starts; a play scene opened without it (tools, tests)
+        // and without a run to play starts a new Normal run.
         GameController& gc = *GameController::Instance;
-        if (gc._GameplayStats().CompletedLevels() <= 0) gc.ResetStatsData(false);
+        const GameplayStats& stats = gc._GameplayStats();
+        if (stats.CompletedLevels() <= 0 && stats.LeftLives() <= 0) gc.ResetStatsData(false);
         BuildPlayScene(r, ctx);
     });
 }
