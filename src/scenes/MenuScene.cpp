@@ -16,6 +16,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UILayoutGroup.h"
 #include "engine/ui/UIText.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/state/ConfigReader.h"
 #include "localization/LocalizationData.h"
 #include "scenes/GuideScene.h"
@@ -313,5 +314,6 @@ MainMenu& BuildMenuScene(Runtime& rt, const SceneContext& ctx) {
     OnClick(*exit.button, menu, &MainMenu::OnBtnClicked_ExitGame);
     OnClick(*profile.signIn, menu, &MainMenu::OnBtnClicked_Signing);
     OnClick(*profile.avatarButton, menu, &MainMenu::OnBtnClicked_ChangeAvatar);
+    if (ctx.autoplay) rt.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
     return menu;
 }

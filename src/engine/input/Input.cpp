@@ -120,7 +120,8 @@ void Input::StartFrame() {
     m_keysDown.clear();
     m_keysUp.clear();
     m_keysRepeated.clear();
-    m_backPressed = false;
+    m_backPressed = m_backQueued;
+    m_backQueued = false;
     m_focusLost = false;
     m_mouseDown.clear();
     m_mouseUp.clear();

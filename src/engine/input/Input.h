@@ -75,6 +75,9 @@ public:
     // window's focus change nothing (a replay plays alone); quitting and the window's other
     // events are still handled.
     void SetDevicesIgnored(bool ignored) { m_devicesIgnored = ignored; }
+    // The back key goes down at the start of the next frame, as if pressed, so the modules that
+    // read it before Update (a full-screen advertisement) see it too (a bot).
+    void QueueBackPress() { m_backQueued = true; }
 
     // --- Pointer and touches ----------------------------------------------------------------
     // The pointer (mouse, or the touch SDL turns into a mouse on phones), window coordinates.
@@ -166,6 +169,7 @@ private:
     std::set<int> m_keysHeld, m_keysDown, m_keysUp, m_keysRepeated;
     bool m_backPressed = false;
     bool m_focusLost = false;
+    bool m_backQueued = false;
     Vec2 m_pointer;
     std::set<int> m_mouseHeld, m_mouseDown, m_mouseUp;
     Vec2 m_wheel;

@@ -5,18 +5,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/platform/AdsService.h"
 #include "engine/ui/UIButton.h"
 #include "game/board/MyGrid.h"
 #include "game/enemies/BaseGhost.h"
 #include "game/enemies/GhostsManager.h"
 #include "game/hero/Nomper.h"
-#include "game/state/GameController.h"
-#include "game/state/SceneIdDefine.h"
-#include "ui/ingame/CompleteLevelDialog.h"
+#include "game/state/GameStorage.h"
+#include "ui/frontend/MainMenu.h"
+#include "ui/ingame/ConfirmDialog.h"
 #include "ui/ingame/InGameMenu.h"
-#include "ui/ingame/StartLevelDialog.h"
 
 using namespace engine;
 
@@ -178,9 +179,51 @@ bool AutoPlayer::Recording() const {
     return rec && rec->CurrentMode() == InputRecording::Mode::Record;
 }
 
-void AutoPlayer::TapButton(engine::Component& dialog, const std::string& name) {
-    for (UIButton* b : dialog.gameObject().GetComponentsInChildren<UIButton>())
-        if (b->gameObject().Name() == name) b->Tap();
+namespace {
+
+GameObject* FindNamed(GameObject& root, const std::string& name) {
+    if (root.Name() == name) return &root;
+    for (GameObject* child : root.Children())
+        if (GameObject* found = FindNamed(*child, name)) return found;
+    return nullptr;
+}
+
+// Taps the named button under `root` as a finger would; false when it is not there to tap.
+bool Tap(GameObject* root, const std::string& name) {
+    GameObject* o = root ? FindNamed(*root, name) : nullptr;
+    UIButton* button = o ? o->GetComponent<UIButton>() : nullptr;
+    if (!button || !o->ActiveInHierarchy() || !button->interactable) return false;
+    button->Tap();
+    return true;
+}
+
+}  // namespace
+
+int AutoPlayer::s_runs = 0;
+
+bool AutoPlayer::Reading() {
+    const double now = Time().UnscaledTime();
+    if (m_dialogSince < 0.0) m_dialogSince = now;
+    if (now - m_dialogSince < dialogDelay) return true;
+    m_dialogSince = -1.0;
+    return false;
+}
+
+void AutoPlayer::AnswerMenu(MainMenu& menu) {
+    if (Reading()) return;
+    if (ConfirmDialog* box = ConfirmDialog::Instance.Get(); box && box->IsShowing()) {
+        box->OnBackPressed();
+        return;
+    }
+    GameObject* popup = menu.m_chooseModePopup.Get();
+    if (popup && popup->ActiveSelf()) {
+        // Heroic once it is unlocked, every other run.
+        const bool heroic = GameStorage::IsUnlockHeroicMode() && (s_runs % 2 == 1);
+        ++s_runs;
+        Tap(popup, heroic ? "HeroicButton" : "NormalButton");
+        return;
+    }
+    if (!Tap(&menu.gameObject(), "ResumeButton")) Tap(&menu.gameObject(), "NewGameButton");
 }
 
 bool AutoPlayer::AnswerDialogs() {
@@ -188,48 +231,59 @@ bool AutoPlayer::AnswerDialogs() {
     if (!menu) return false;
     using D = InGameMenu::DialogID;
     D open = D::Pause;
-    bool any = false;
-    for (D d : {D::Start, D::CompleteLevel, D::Fail, D::Victory, D::Pause, D::Result}) {
-        if (menu->IsDialogVisible(d)) {
-            open = d;
-            any = true;
+    GameObject* dialog = nullptr;
+    for (const InGameMenu::DialogDicItem& item : menu->m_dialogDictionary) {
+        if (item.obj.Get() && item.obj->ActiveSelf()) {
+            open = item.id;
+            dialog = item.obj.Get();
             break;
         }
     }
-    if (!any) {
+    if (!dialog) {
         m_dialogSince = -1.0;
         return false;
     }
-    const double now = Time().UnscaledTime();
-    if (m_dialogSince < 0.0) m_dialogSince = now;
-    if (now - m_dialogSince < dialogDelay) return true;
-    m_dialogSince = -1.0;
+    if (Reading()) return true;
     switch (open) {
-        case D::Start:
-            if (auto* d = runtime().FindComponent<StartLevelDialog>()) TapButton(*d, "StartButton");
-            break;
-        case D::CompleteLevel:
-            if (auto* d = runtime().FindComponent<CompleteLevelDialog>())
-                TapButton(*d, "NextLevelButton");
-            break;
+        case D::Start: Tap(dialog, "StartButton"); break;
+        case D::CompleteLevel: Tap(dialog, "NextLevelButton"); break;
+        // The run is over: its result, then the menu, where the next run starts. The menu
+        // is nothing a replay could give the world, so a recorded run ends here.
         case D::Fail:
         case D::Victory:
-            // The run is over (its stored run already cleared): a new one starts.
-            // A new run started by the bot is nothing a replay could give the world, so a
-            // recorded run ends here.
-            if (restartAfterRun && GameController::Instance && !Recording()) {
-                GameController::Instance->ResetStatsData(false);
-                runtime().Clock().SetTimeScale(1.f);
-                runtime().LoadScene(SceneIdDefine::PLAY_SCENE_ID);
-            }
+            if (restartAfterRun && !Recording()) Tap(dialog, "ViewResultButton");
             break;
-        default:
-            break;  // the bot never pauses
+        case D::Result:
+            if (restartAfterRun) Tap(dialog, "MainMenuButton");
+            break;
+        default: break;  // the bot never pauses
     }
     return true;
 }
 
+bool AutoPlayer::AnswerAdvertisement() {
+    const AdsService* ads = runtime().FindModule<AdsService>();
+    if (!ads || !ads->IsShowingFullScreen()) {
+        m_adSince = -1.0;
+        return false;
+    }
+    // Closed with the back key once it can be, after a look at it.
+    const double now = Time().UnscaledTime();
+    if (m_adSince < 0.0) m_adSince = now;
+    if (ads->CloseButtonRect() && now - m_adSince >= dialogDelay)
+        if (Input* input = runtime().FindModule<Input>()) input->QueueBackPress();
+    return true;
+}
+
 void AutoPlayer::Update() {
+    if (AnswerAdvertisement()) {
+        ReleaseAll();
+        return;
+    }
+    if (MainMenu* mainMenu = MainMenu::Instance.Get()) {
+        AnswerMenu(*mainMenu);
+        return;
+    }
     if (AnswerDialogs()) {
         ReleaseAll();
         return;

@@ -1,7 +1,10 @@
 // A bot that plays like a player, through the same named direction buttons the arrow buttons
 // and the keyboard report to: short excursions from captured ground that fold back into a
-// rectangle, and a quick way home when a cat comes near the mouse or its trail.
-// Used by --autoplay, the scenario tests and the benchmarks.
+// rectangle, and a quick way home when a cat comes near the mouse or its trail. It answers
+// the dialogs and the main menu by tapping their buttons: resume or a new game (Normal, and
+// Heroic every other run once unlocked), the level dialogs, and at the end of a run its
+// result and the way back to the menu. Used by --autoplay, the scenario tests and the
+// benchmarks.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+
+class MainMenu;
 
 class AutoPlayer : public engine::Component {
 public:
@@ -22,7 +27,8 @@ public:
     float dangerRadius = 3.f;  // cells: a cat this close to the mouse or its trail sends it home
     float waitRadius = 4.5f;   // cells: on captured ground it waits while a cat is this close
     float dialogDelay = 0.8f;  // real seconds the bot "reads" a dialog before answering it
-    bool restartAfterRun = true;  // after the last life or the last level, a new run starts
+    // After the last life or the last level: the result, the menu and a new run.
+    bool restartAfterRun = true;
 
     void Awake() override;
     void Update() override;
@@ -43,12 +49,16 @@ private:
     enum class Step { Idle, Out, Along, Back, Home };
     void Press(engine::Int2 dir);
     void ReleaseAll();
-    // Answers the open level dialog like a player tapping its main button; true while one
-    // is open.
+    // Answers the open play-scene dialog like a player tapping its main button; true while
+    // one is open.
     bool AnswerDialogs();
-    // Taps the dialog's button of that name as a player would (seen by a recording).
+    // Whether a recording of the run is being made.
     bool Recording() const;
-    static void TapButton(engine::Component& dialog, const std::string& name);
+    void AnswerMenu(MainMenu& menu);
+    // Closes a full-screen advertisement like a player; true while one is up.
+    bool AnswerAdvertisement();
+    // True while the bot still "reads" what it is about to answer.
+    bool Reading();
     void StartExcursion(engine::Int2 cell);
     bool CatNear(float radius, engine::Int2 heroCell) const;
     engine::Int2 HomeDirection(engine::Int2 cell) const;
@@ -70,4 +80,7 @@ private:
     int m_idleFrames = 0;
     int m_excursions = 0;
     double m_dialogSince = -1.0;
+    double m_adSince = -1.0;
+    // New runs the bots of this process started (each scene has its own bot).
+    static int s_runs;
 };

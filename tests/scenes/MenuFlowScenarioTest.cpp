@@ -1,0 +1,109 @@
+// The loop a player goes round, as the program builds it (headless, test configuration), with
+// the bot at the controls: the menu starts a Normal run, the bot loses every life, the fail
+// dialog leads to the result (the trophy posted, its log line written) and the result back to
+// the menu, which then offers no resume and keeps Heroic locked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/UIButton.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/state/GameController.h"
+#include "game/state/GameStorage.h"
+#include "game/state/SceneIdDefine.h"
+#include "scenes/SceneContext.h"
+#include "support/FakeGameService.h"
+#include "support/Harness.h"
+#include "ui/frontend/MainMenu.h"
+#include "ui/ingame/InGameMenu.h"
+
+using namespace engine;
+
+namespace {
+
+using DialogID = InGameMenu::DialogID;
+
+TEST(MenuFlowScenarioTest, AFailedRunEndsInItsResultAndTheMenuOffersNoResume) {
+    testing_support::FakeGameServiceClient service;
+    testing_support::TempDir dir;
+    std::unique_ptr<Prefs> prefs = Prefs::Open(dir.File("settings.db"));
+    GameStorage::UseStore(prefs.get());
+    Log::SetEchoToStderr(false);
+    std::vector<std::string> lines;
+    const auto tap = Log::AddHandler(
+        [&](const std::string& m, const std::string&, LogType) { lines.push_back(m); });
+    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+    ctx.useTestConfig = true;
+    ctx.autoplay = true;
+    ctx.ads.sdk.failureProbability = 0.f;
+    {
+        Runtime rt(4242);
+        rt.Module<Input>();
+        rt.Module<Audio>().SetOutput(Audio::Output::None);
+        testing_support::AddGameService(rt, service);
+        RegisterScenes(rt, ctx);
+        rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
+
+        enum class Step { Menu, Playing, Failed, Result, BackInMenu } step = Step::Menu;
+        int frame = 0;
+        const int kMaxFrames = 60 * 60 * 10;
+        for (; frame < kMaxFrames && step != Step::BackInMenu; ++frame) {
+            rt.Frame(1.f / 60.f);
+            InGameMenu* play = InGameMenu::Instance.Get();
+            switch (step) {
+                case Step::Menu:
+                    if (play) {
+                        step = Step::Playing;
+                        // A bot that never runs from the cats loses its lives soon.
+                        AutoPlayer* bot = rt.FindComponent<AutoPlayer>();
+                        ASSERT_NE(bot, nullptr);
+                        bot->dangerRadius = 0.f;
+                        bot->waitRadius = 0.f;
+                        EXPECT_FALSE(GameController::Instance->_GameplayStats().IsHeroicMode());
+                    }
+                    break;
+                case Step::Playing:
+                    ASSERT_FALSE(play->IsDialogVisible(DialogID::Victory)) << "the bot won";
+                    if (play->IsDialogVisible(DialogID::Fail)) step = Step::Failed;
+                    break;
+                case Step::Failed:
+                    if (play->IsDialogVisible(DialogID::Result)) {
+                        step = Step::Result;
+                        ASSERT_EQ(service.reportedScores.size(), 1u);
+                        service.AnswerReports(true);
+                        EXPECT_EQ(lines.back(), "Post score to leaderboard with result=True");
+                    }
+                    break;
+                case Step::Result:
+                    if (MainMenu* menu = MainMenu::Instance.Get()) {
+                        step = Step::BackInMenu;
+                        rt.Frame(1.f / 60.f);  // the menu's first run
+                        EXPECT_FALSE(menu->m_resumeButton->gameObject().ActiveSelf());
+                        EXPECT_FALSE(GameStorage::IsUnlockHeroicMode());
+                    }
+                    break;
+                case Step::BackInMenu: break;
+            }
+        }
+        ASSERT_EQ(step, Step::BackInMenu) << "stuck after " << frame << " frames";
+        EXPECT_EQ(service.reportedScores.size(), 1u);
+
+        // The bot goes round again: a new Normal run.
+        for (int i = 0; i < 600 && !InGameMenu::Instance; ++i) rt.Frame(1.f / 60.f);
+        EXPECT_TRUE(InGameMenu::Instance.Alive());
+        EXPECT_EQ(GameController::Instance->_GameplayStats().CompletedLevels(), 0);
+    }
+    Log::RemoveHandler(tap);
+    Log::SetEchoToStderr(true);
+    GameStorage::UseStore(nullptr);
+}
+
+}  // namespace
