@@ -116,6 +116,7 @@ TEST_F(MainMenuTest, ResumeOffersTheLevelAfterTheStoredRunAndNeverAFinishedOne) 
         SCOPED_TRACE(c.what);
         GameStorage::ClearGameplayStats();
         Stats().SetCompletedLevels(c.stored);
+        Stats().SetLeftLives(2);
         if (c.stored >= 0) GameStorage::SaveGameplayStats(Stats());
         Stats().SetCompletedLevels(c.inMemory);
         OpenMenu();
