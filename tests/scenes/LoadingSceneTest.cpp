@@ -1,5 +1,5 @@
 // The program's start, headless: the loading scene signs in to the local game service and
-// hands over to the main menu's place when the sign-in ends or its time-out passes, whether
+// hands over to the main menu when the sign-in ends or its time-out passes, whether
 // the service answers at once, late, with a failure or not at all; the keep-alive objects
 // exist once however often the menu comes back.
 #include <gtest/gtest.h>
@@ -93,7 +93,8 @@ TEST_F(LoadingSceneTest, TheMenuOpensWhenTheSignInEndsOrAtTheTimeOut) {
         ASSERT_TRUE(MyPlayGameServices::Instance.Alive());
         EXPECT_EQ(MyPlayGameServices::Instance->State(), c.state);
         rt->Frame(testing_support::kFrame60);  // the loading screen is gone with its scene
-        EXPECT_FALSE(MyPlayGameServices::Instance->DoneSigning.HasSubscribers());
+        // Only the menu's own listener is left.
+        EXPECT_EQ(MyPlayGameServices::Instance->DoneSigning.Count(), 1u);
         rt.reset();
     }
 }
@@ -102,19 +103,21 @@ TEST_F(LoadingSceneTest, KeptObjectsExistOnceWhenTheMenuComesBackTwice) {
     ctx.gameService.service.answerSeconds = 0.1f;
     Start();
     ASSERT_GT(SecondsToLeave(), 0.0);
-    for (int i = 0; i < 3 && rt->ActiveScene() != SceneIdDefine::PLAY_SCENE_ID; ++i)
-        rt->Frame(testing_support::kFrame60);
-    ASSERT_EQ(rt->ActiveScene(), SceneIdDefine::PLAY_SCENE_ID);
+    ASSERT_EQ(rt->ActiveScene(), SceneIdDefine::MAIN_MENU_SCENE_ID);
     GameController* controller = GameController::Instance.Get();
     MyPlayGameServices* services = MyPlayGameServices::Instance.Get();
     ASSERT_TRUE(controller && services);
-    // A run under way (the stand-in resumes a run with a completed level).
+    // A run under way, stored at its first completed level.
     controller->_GameplayStats().SetCompletedLevels(1);
+    controller->_GameplayStats().SetLeftLives(2);
     controller->_GameplayStats().SetKilledGhosts(5);
+    GameStorage::SaveGameplayStats(controller->_GameplayStats());
     for (int round = 0; round < 2; ++round) {
+        rt->LoadScene(SceneIdDefine::PLAY_SCENE_ID);
+        rt->RunFrames(3, testing_support::kFrame60);
         rt->LoadScene(SceneIdDefine::MAIN_MENU_SCENE_ID);
         rt->RunFrames(3, testing_support::kFrame60);
-        ASSERT_EQ(rt->ActiveScene(), SceneIdDefine::PLAY_SCENE_ID);
+        ASSERT_EQ(rt->ActiveScene(), SceneIdDefine::MAIN_MENU_SCENE_ID);
         int counts[5] = {};
         for (GameObject* o : rt->Objects()) {
             counts[0] += o->GetComponent<GameController>() != nullptr;
