@@ -24,7 +24,7 @@ struct CommandLine {
     std::string screenshot;       // PNG of the last rendered frame, written at exit
     std::string record;           // write a replay of what is played to this file
     std::string replay;           // play this replay back, with no other input
-    bool guide = false;           // open the guide in the main menu's place
+    bool guide = false;           // the main menu opens with its guide open
     std::string recordClips;      // record the guide's clips into this folder, then exit
     bool help = false;
     bool version = false;

@@ -40,7 +40,7 @@ struct SceneContext {
     // The guide popup's layout and its content with the clips (read at start-up).
     std::optional<ConfigReader> guide;
     std::shared_ptr<const GuideConfig> guideContent;
-    // Open the guide on its own in the main menu's place (until the menu offers it).
+    // The main menu opens with its guide popup open (--guide).
     bool openGuide = false;
 };
 
