@@ -44,7 +44,7 @@ constexpr TextRow kRows[] = {
     {TextID::TEXT_RESULT_POWERUPS, "TEXT_RESULT_POWERUPS",
      "Collected Power-ups:", "Số Vật Phẩm Đã Nhặt:"},
     {TextID::TEXT_RESULT_GHOSTS, "TEXT_RESULT_GHOSTS", "Killed Cats:", "Số Mèo Đã Giết:"},
-    {TextID::TEXT_OKEY, "TEXT_OKEY", "Okey", "Đồng Ý"},
+    {TextID::TEXT_OKEY, "TEXT_OKEY", "Okay", "Đồng Ý"},
     {TextID::TEXT_RESUME_LEVEL, "TEXT_RESUME_LEVEL", "Resume Level {0}", "Tiếp Tục Màn {0}"},
     {TextID::TEXT_EXIT, "TEXT_EXIT", "Exit", "Thoát"},
     {TextID::TEXT_EXIT_WARNING, "TEXT_EXIT_WARNING", "Do you want to exit game?",
@@ -117,7 +117,7 @@ constexpr TextRow kRows[] = {
     {TextID::TEXT_LOCK_CONTROL_LAYOUT_TITLE, "TEXT_LOCK_CONTROL_LAYOUT_TITLE",
      "Cannot change control layout", "Không thể đổi vị trí điều khiển"},
     {TextID::TEXT_LOCK_CONTROL_LAYOUT_DESC, "TEXT_LOCK_CONTROL_LAYOUT_DESC",
-     "This is only use for 'Buttons' control mode",
+     "This is only used for 'Buttons' control mode",
      "Việc đổi này chỉ dùng cho chế độ điều khiển 'Nút bấm'"},
     {TextID::TEXT_LEVEL, "TEXT_LEVEL", "Level:", "Màn:"},
     {TextID::TEXT_TIP_GAIN_LIFE, "TEXT_TIP_GAIN_LIFE",
@@ -130,10 +130,28 @@ constexpr TextRow kRows[] = {
     {TextID::TEXT_PRIVACY_POLICY, "TEXT_PRIVACY_POLICY", "Privacy Policy", "Chính sách bảo mật"},
     {TextID::TEXT_ADS_CHANGE, "TEXT_ADS_CHANGE", "Watch ad video to change", "Xem QC để thay đổi"},
     {TextID::TEXT_ADS_REVIVE, "TEXT_ADS_REVIVE", "Watch ad video to revive", "Xem QC để hồi sinh"},
+    {TextID::TEXT_AD_BADGE, "TEXT_AD_BADGE", "Ad", "QC"},
+    {TextID::TEXT_AD_INTERSTITIAL_TITLE, "TEXT_AD_INTERSTITIAL_TITLE", "Enjoying Mousetrail?",
+     "Bạn thích Mousetrail chứ?"},
+    {TextID::TEXT_AD_INTERSTITIAL_LINE, "TEXT_AD_INTERSTITIAL_LINE",
+     "Draw a trail, capture the meadow and outsmart the cats!",
+     "Vẽ đường, chiếm đồng cỏ và qua mặt lũ mèo!"},
+    {TextID::TEXT_AD_INTERSTITIAL_ACTION, "TEXT_AD_INTERSTITIAL_ACTION", "Keep playing",
+     "Chơi tiếp"},
+    {TextID::TEXT_AD_REWARDED_HEADING, "TEXT_AD_REWARDED_HEADING",
+     "Watch to the end to earn your reward", "Xem hết video để nhận thưởng"},
+    {TextID::TEXT_AD_REWARDED_REMAINING, "TEXT_AD_REWARDED_REMAINING", "Reward in {0} s",
+     "Nhận thưởng sau {0} giây"},
+    {TextID::TEXT_AD_REWARDED_EARNED, "TEXT_AD_REWARDED_EARNED", "Reward earned!",
+     "Đã nhận thưởng!"},
+    {TextID::TEXT_AD_REWARDED_COLLECT, "TEXT_AD_REWARDED_COLLECT", "Close the video to collect it",
+     "Đóng video để nhận thưởng"},
+    {TextID::TEXT_AD_BANNER_LINE, "TEXT_AD_BANNER_LINE", "Trap the meadow, dodge the cats!",
+     "Chiếm đồng cỏ, né lũ mèo!"},
 };
 
 static_assert(std::size(kRows) == LocalizationData::kTextCount, "one row per TextID");
-static_assert(LocalizationData::kTextCount == static_cast<int>(TextID::TEXT_ADS_REVIVE) + 1,
+static_assert(LocalizationData::kTextCount == static_cast<int>(TextID::TEXT_AD_BANNER_LINE) + 1,
               "kTextCount must follow the last TextID");
 
 constexpr bool RowsInIdentifierOrder() {
@@ -247,6 +265,12 @@ const std::string& LocalizationData::GetText(LangID langID, TextID textID) {
 
 std::string_view LocalizationData::GetName(TextID textID) {
     return InTable(textID) ? kRows[static_cast<std::size_t>(textID)].name : "";
+}
+
+std::optional<LocalizationData::TextID> LocalizationData::FromName(std::string_view name) {
+    for (const TextRow& row : kRows)
+        if (name == row.name) return row.id;
+    return std::nullopt;
 }
 
 std::string LocalizationData::Format(std::string_view pattern, std::span<const std::string> args) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,10 +92,19 @@ class LocalizationData {
         TEXT_PRIVACY_POLICY,
         TEXT_ADS_CHANGE,
         TEXT_ADS_REVIVE,
+        TEXT_AD_BADGE,
+        TEXT_AD_INTERSTITIAL_TITLE,
+        TEXT_AD_INTERSTITIAL_LINE,
+        TEXT_AD_INTERSTITIAL_ACTION,
+        TEXT_AD_REWARDED_HEADING,
+        TEXT_AD_REWARDED_REMAINING,
+        TEXT_AD_REWARDED_EARNED,
+        TEXT_AD_REWARDED_COLLECT,
+        TEXT_AD_BANNER_LINE,
     };
 
     static constexpr int kLanguageCount = 2;
-    static constexpr int kTextCount = 69;
+    static constexpr int kTextCount = 78;
     // What a label holds when it shows no text of the table.
     static constexpr TextID kNoText = static_cast<TextID>(-1);
 
@@ -107,6 +117,9 @@ class LocalizationData {
     // The identifier's own name ("TEXT_OKEY"), for logs and developer tools; "" outside the
     // table.
     static std::string_view GetName(TextID textID);
+    // The text whose identifier is `name` ("TEXT_OKEY"), for configuration files; nothing when
+    // no text has that name.
+    static std::optional<TextID> FromName(std::string_view name);
 
     // Composite formatting of a table text: "{0}", "{1}", ... are replaced by the argument of
     // that index, "{{" and "}}" stand for single braces. A placeholder may carry an alignment

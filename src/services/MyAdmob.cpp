@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "game/state/GameStorage.h"
 #include "engine/platform/AdsService.h"
 #include "engine/platform/BannerView.h"
 #include "engine/platform/InterstitialAd.h"
@@ -89,21 +90,28 @@ AdsArt ReadArt(const ConfigReader& art) {
     return a;
 }
 
-AdsTexts ReadTexts(const ConfigReader& texts) {
-    AdsTexts t;
-    std::pair<std::string*, const char*> fields[] = {
-        {&t.adBadge, "adBadge"},
-        {&t.interstitialTitle, "interstitialTitle"},
-        {&t.interstitialLine, "interstitialLine"},
-        {&t.interstitialAction, "interstitialAction"},
-        {&t.rewardedHeading, "rewardedHeading"},
-        {&t.rewardedRemaining, "rewardedRemaining"},
-        {&t.rewardedEarned, "rewardedEarned"},
-        {&t.rewardedCollect, "rewardedCollect"},
-        {&t.bannerLine, "bannerLine"},
+// Each text of the promotion names a text of the table, so that it follows the language.
+std::vector<std::pair<std::string AdsTexts::*, LocalizationData::TextID>> ReadTexts(
+    const ConfigReader& texts) {
+    const std::pair<std::string AdsTexts::*, const char*> fields[] = {
+        {&AdsTexts::adBadge, "adBadge"},
+        {&AdsTexts::interstitialTitle, "interstitialTitle"},
+        {&AdsTexts::interstitialLine, "interstitialLine"},
+        {&AdsTexts::interstitialAction, "interstitialAction"},
+        {&AdsTexts::rewardedHeading, "rewardedHeading"},
+        {&AdsTexts::rewardedRemaining, "rewardedRemaining"},
+        {&AdsTexts::rewardedEarned, "rewardedEarned"},
+        {&AdsTexts::rewardedCollect, "rewardedCollect"},
+        {&AdsTexts::bannerLine, "bannerLine"},
     };
-    for (auto& [target, name] : fields) *target = texts.String(name);
-    return t;
+    std::vector<std::pair<std::string AdsTexts::*, LocalizationData::TextID>> out;
+    for (auto& [member, name] : fields) {
+        const std::string id = texts.String(name);
+        auto text = LocalizationData::FromName(id);
+        if (!text) texts.Fail(name, "no text named \"" + id + "\" in the text table");
+        out.emplace_back(member, *text);
+    }
+    return out;
 }
 
 }  // namespace
@@ -132,8 +140,15 @@ MyAdmob::Config MyAdmob::Config::Load(const std::string& path) {
     ConfigReader reward = sdk.Object("reward");
     c.sdk.reward = {reward.String("type"), reward.FloatAbove("amount", 0.f)};
     c.sdk.art = ReadArt(sdk.Object("art"));
-    c.sdk.texts = ReadTexts(sdk.Object("texts"));
+    c.texts = ReadTexts(sdk.Object("texts"));
+    c.sdk.texts = c.TextsIn(LocalizationData::LangID::ENGLISH);
     return c;
+}
+
+AdsTexts MyAdmob::Config::TextsIn(LocalizationData::LangID lang) const {
+    AdsTexts t;
+    for (const auto& [member, id] : texts) t.*member = LocalizationData::GetText(lang, id);
+    return t;
 }
 
 MyAdmob& MyAdmob::Create(Runtime& runtime, const Config& config,
@@ -149,6 +164,7 @@ MyAdmob& MyAdmob::Create(Runtime& runtime, const Config& config,
         m.testUnitCfg = config.testUnitCfg;
         m.retryFirstDelaySeconds = config.retryFirstDelaySeconds;
         m.retryMaxDelaySeconds = config.retryMaxDelaySeconds;
+        m.m_texts = config.texts;
     });
 }
 
@@ -188,6 +204,16 @@ void MyAdmob::Start() {
 }
 
 void MyAdmob::Update() {
+    if (!m_texts.empty()) {
+        const int lang = GameStorage::GetLanguage();
+        if (lang != m_textsLanguage) {
+            m_textsLanguage = lang;
+            AdsTexts t;
+            for (const auto& [member, id] : m_texts)
+                t.*member = LocalizationData::GetText(LocalizationData::LangID(lang), id);
+            runtime().Module<AdsService>().SetTexts(std::move(t));
+        }
+    }
     double now = Time().UnscaledTime();
     auto due = [now](Retry& r) {
         if (r.at < 0.0 || now + 1e-9 < r.at) return false;

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/platform/AdsSettings.h"
+#include "localization/LocalizationData.h"
 
 namespace engine {
 class BannerView;
@@ -53,6 +54,11 @@ public:
         float retryFirstDelaySeconds = 0.f;
         float retryMaxDelaySeconds = 0.f;
         engine::AdsSettings sdk;
+        // The table texts of the promotion, by the AdsTexts field each fills; shown in the
+        // stored language (ads.json names them, "TEXT_AD_BADGE").
+        std::vector<std::pair<std::string engine::AdsTexts::*, LocalizationData::TextID>> texts;
+        // The promotion's texts in `lang`.
+        engine::AdsTexts TextsIn(LocalizationData::LangID lang) const;
 
         // Reads the file; throws ConfigError naming the file and the field when it is missing
         // or a value is malformed (a unit id must look like "ca-app-pub-<16 digits>/<10
@@ -75,7 +81,7 @@ public:
     void Awake() override;
     // Initialises the SDK and requests the banner, the interstitial and the rewarded video.
     void Start() override;
-    // Tries failed loads again when their wait is over.
+    // Tries failed loads again when their wait is over; follows the stored language.
     void Update() override;
 
     // --- For the interface ------------------------------------------------------------------
@@ -121,4 +127,6 @@ private:
     std::function<void()> OnCloseVideoAdCallback;
     Retry m_bannerRetry, m_interstitialRetry, m_videoRetry;
     bool m_duplicate = false;
+    std::vector<std::pair<std::string engine::AdsTexts::*, LocalizationData::TextID>> m_texts;
+    int m_textsLanguage = -1;  // the language the service's texts are in
 };

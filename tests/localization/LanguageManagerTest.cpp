@@ -56,13 +56,13 @@ protected:
 
 TEST_F(LanguageTest, LooksUpTheStoredLanguageEnglishWhenNoneOrDamaged) {
     LanguageManager& m = Manager();
-    EXPECT_EQ(m.GetText(TextID::TEXT_OKEY), "Okey") << "no stored language";
+    EXPECT_EQ(m.GetText(TextID::TEXT_OKEY), "Okay") << "no stored language";
     EXPECT_EQ(m.GetText(LocalizationData::kNoText), "");
     GameStorage::SetLanguage(1);
     EXPECT_EQ(m.GetText(TextID::TEXT_OKEY), "Đồng Ý");
     EXPECT_EQ(m.GetText(LocalizationData::kNoText), "");
     GameStorage::SetLanguage(7);  // a damaged setting reads as English, font included
-    EXPECT_EQ(m.GetText(TextID::TEXT_OKEY), "Okey");
+    EXPECT_EQ(m.GetText(TextID::TEXT_OKEY), "Okay");
     EXPECT_EQ(m.GetFont(), m.m_localizationFonts[0]);
     ASSERT_TRUE(m.GetFont() && m.GetFont(true));
     EXPECT_NE(m.GetFont(), m.GetFont(true)) << "bold labels get the bold face";
@@ -170,7 +170,7 @@ TEST_F(LanguageTest, ALanguageSwitchRefreshesLiveLabelsAndLeavesDestroyedOnesAlo
     EXPECT_EQ(title.m_text->font, manager.m_localizationBoldFonts[1]);
     EXPECT_EQ(Shown(hidden), "Tiếp Tục Màn 3");
     EXPECT_EQ(hidden.m_text->font, manager.m_localizationFonts[1]);
-    EXPECT_EQ(droppedText.text, "Okey");
+    EXPECT_EQ(droppedText.text, "Okay");
     h.Run(1);
     EXPECT_TRUE(vietnamese->m_animator->GetBool("IsOn"));
     EXPECT_FALSE(english->m_animator->GetBool("IsOn"));

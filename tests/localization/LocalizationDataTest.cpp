@@ -64,8 +64,9 @@ TEST(LocalizationDataTest, EveryTextIsFilledInBothLanguages) {
         }
         EXPECT_TRUE(names.insert(LocalizationData::GetName(Id(id))).second) << id;
     }
-    EXPECT_EQ(cells, 138);
-    EXPECT_EQ(static_cast<int>(TextID::TEXT_ADS_REVIVE), 68);
+    EXPECT_EQ(cells, 156);
+    EXPECT_EQ(static_cast<int>(TextID::TEXT_ADS_REVIVE), 68) << "stored ids never move";
+    EXPECT_EQ(static_cast<int>(TextID::TEXT_AD_BANNER_LINE), 77);
     EXPECT_EQ(static_cast<int>(LangID::VIETNAMESE), 1);
     EXPECT_EQ(LocalizationData::GetName(TextID::TEXT_OKEY), "TEXT_OKEY");
     EXPECT_EQ(LocalizationData::GetName(TextID::TEXT_ADS_REVIVE), "TEXT_ADS_REVIVE");
@@ -106,11 +107,11 @@ TEST(LocalizationDataTest, SpotChecks) {
     };
     const Case cases[] = {
         {TextID::TEXT_NEW_GAME, "New Game", "Game Mới"},
-        {TextID::TEXT_OKEY, "Okey", "Đồng Ý"},
+        {TextID::TEXT_OKEY, "Okay", "Đồng Ý"},
         {TextID::TEXT_YES, "Yes", "Ừm"},
         {TextID::TEXT_JOYSTICK, "Joystick", "Joystick"},
         {TextID::MSG_START_LEVEL, "Level {0}. Go, Mouse, go!", "Màn {0}. Đi thôi, Chuột!"},
-        {TextID::TEXT_LOCK_CONTROL_LAYOUT_DESC, "This is only use for 'Buttons' control mode",
+        {TextID::TEXT_LOCK_CONTROL_LAYOUT_DESC, "This is only used for 'Buttons' control mode",
          "Việc đổi này chỉ dùng cho chế độ điều khiển 'Nút bấm'"},
         {TextID::TEXT_TIP_GAIN_LIFE,
          "TIP: You gain an extra life when capturing a large portion of the board. This is "
@@ -131,7 +132,8 @@ TEST(LocalizationDataTest, SpotChecks) {
 TEST(LocalizationDataTest, OnlyTheParameterisedTextsCarryPlaceholders) {
     const std::set<int> expected = {static_cast<int>(TextID::MSG_START_LEVEL),
                                     static_cast<int>(TextID::MSG_END_LEVEL),
-                                    static_cast<int>(TextID::TEXT_RESUME_LEVEL)};
+                                    static_cast<int>(TextID::TEXT_RESUME_LEVEL),
+                                    static_cast<int>(TextID::TEXT_AD_REWARDED_REMAINING)};
     for (LangID lang : kLanguages) {
         std::set<int> found;
         for (int id = 0; id < LocalizationData::kTextCount; ++id) {
@@ -166,12 +168,12 @@ TEST(LocalizationDataTest, IdsOutsideTheTableAnswerEmptyText) {
 
     // "No text" is a normal request; only ids past the table are reported.
     ASSERT_EQ(warnings.size(), 4u);
-    EXPECT_NE(warnings[0].find("69"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("78"), std::string::npos) << warnings[0];
 }
 
 TEST(LocalizationDataTest, LanguageOutsideTheTableAnswersEnglish) {
     for (int lang : {-1, 2, INT_MAX}) {
-        EXPECT_EQ(LocalizationData::GetText(static_cast<LangID>(lang), TextID::TEXT_OKEY), "Okey");
+        EXPECT_EQ(LocalizationData::GetText(static_cast<LangID>(lang), TextID::TEXT_OKEY), "Okay");
     }
 }
 

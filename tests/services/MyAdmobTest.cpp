@@ -14,6 +14,9 @@
 #include "engine/render/SpriteAtlas.h"
 #include "game/state/ConfigReader.h"
 #include "services/MyAdmob.h"
+#include "localization/LocalizationData.h"
+#include "game/state/GameStorage.h"
+#include "engine/prefs/Prefs.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -84,6 +87,8 @@ TEST_F(MyAdmobTest, ConfigurationNamesTheBadField) {
         {"probability above 1", [](auto& j) { j["sdk"]["failureProbability"] = 1.5; },
          "sdk.failureProbability"},
         {"missing text", [](auto& j) { j["sdk"]["texts"].erase("adBadge"); }, "sdk.texts.adBadge"},
+        {"a text that is not in the table", [](auto& j) { j["sdk"]["texts"]["bannerLine"] = "Hi"; },
+         "sdk.texts.bannerLine"},
     };
     testing_support::TempDir dir;
     for (const Case& c : cases) {
@@ -118,6 +123,23 @@ TEST_F(MyAdmobTest, TheTestSwitchPicksTheUnitsOfEveryAdvertisement) {
         run.RunFor(1.f);
         for (const auto& ad : service.LiveAds()) EXPECT_STREQ(ad.state, "Loaded") << ad.unitId;
     }
+}
+
+// The house advertisements speak the player's language, and follow a change of it.
+TEST_F(MyAdmobTest, ThePromotionsTextsFollowTheStoredLanguage) {
+    auto prefs = Prefs::OpenInMemory();
+    GameStorage::UseStore(prefs.get());
+    Create();
+    EXPECT_EQ(ads.Settings().texts.adBadge, "Ad");
+    EXPECT_EQ(ads.Settings().texts.rewardedRemaining, "Reward in {0} s");
+    GameStorage::SetLanguage(int(LocalizationData::LangID::VIETNAMESE));
+    h.Run(1);
+    EXPECT_EQ(ads.Settings().texts.adBadge, "QC");
+    EXPECT_EQ(ads.Settings().texts.bannerLine, "Chiếm đồng cỏ, né lũ mèo!");
+    GameStorage::SetLanguage(int(LocalizationData::LangID::ENGLISH));
+    h.Run(1);
+    EXPECT_EQ(ads.Settings().texts.interstitialAction, "Keep playing");
+    GameStorage::UseStore(nullptr);
 }
 
 // The revive of the fail dialog: reward and close callbacks may come in either order; the

@@ -57,6 +57,8 @@ public:
     // --- Set-up -----------------------------------------------------------------------------
     // Replaces the settings. Loads already in flight keep the outcome they were given.
     void Configure(AdsSettings settings);
+    // Replaces the promotion's texts (the game's language changed); shown from the next frame.
+    void SetTexts(AdsTexts texts) { m_settings.texts = std::move(texts); }
     const AdsSettings& Settings() const { return m_settings; }
     // The atlas the art names are looked up in. Without one nothing is drawn (the behaviour
     // is the same).

@@ -111,7 +111,7 @@ TEST_F(SettingsDialogDrawTest, ShowsTheStoredSettingsAndSwitchesLanguageOnAClick
     h.Run(3);
     ASSERT_TRUE(renderer.SaveScreenshot(std::string(MT_BINARY_DIR) + "/dialog_en.png"));
     EXPECT_EQ(title->m_text->text, "Pause");
-    EXPECT_EQ(ok->m_text->text, "Okey");
+    EXPECT_EQ(ok->m_text->text, "Okay");
     EXPECT_TRUE(music->IsOn() && autoRun->IsOn());
     EXPECT_FALSE(sound->IsOn());
     EXPECT_TRUE(Near(SwitchTrack(*music), kLeaf));

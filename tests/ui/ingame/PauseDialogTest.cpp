@@ -75,7 +75,7 @@ TEST_F(PauseDialogTest, TheModeSwitchShowsOneControlAndJoystickModeRefusesTheLay
     ConfirmDialog& box = *ConfirmDialog::Instance;
     ASSERT_TRUE(box.IsShowing());
     EXPECT_EQ(TextOf(box.gameObject(), "Title"), "Cannot change control layout");
-    EXPECT_EQ(TextOf(box.gameObject(), "Message"), "This is only use for 'Buttons' control mode");
+    EXPECT_EQ(TextOf(box.gameObject(), "Message"), "This is only used for 'Buttons' control mode");
     EXPECT_TRUE(Find(box.gameObject(), "OkButton")->ActiveSelf());
     EXPECT_FALSE(pause->IsEditingLayout());
     EXPECT_TRUE(pause->m_pausePanel->ActiveSelf());
