@@ -368,8 +368,6 @@ InGameMenu& BuildInGameMenu(Runtime& rt, const ConfigReader& hud, const SpriteAt
     const ConfigReader pauseCfg = hud.Object("pauseButton");
     Button pause =
         MakeButton(hudObj, "PauseButton", pauseCfg, style, atlas, LocalizationData::kNoText);
-    const ConfigReader noticeCfg = hud.Object("extraLifeNotice");
-    GameObject& notice = MakeExtraLifeNotice(hudObj, noticeCfg, atlas);
 
     RectTransform& dialogsRect = CreateUIObject(root, "Dialogs");
     dialogsRect.Stretch();
@@ -386,6 +384,12 @@ InGameMenu& BuildInGameMenu(Runtime& rt, const ConfigReader& hud, const SpriteAt
     GameObject& result =
         BuildResultDialog(dialogs, dialogsCfg.Object("result"), style, atlas, leadOn);
     BuildConfirmDialog(root, dialogsCfg, atlas);
+    // Notices last: the extra life earned by the capture that completes a level shows over the
+    // level-complete dialog and its dimmer, not greyed under them.
+    RectTransform& notices = CreateUIObject(root, "Notices");
+    notices.Stretch();
+    const ConfigReader noticeCfg = hud.Object("extraLifeNotice");
+    GameObject& notice = MakeExtraLifeNotice(notices.gameObject(), noticeCfg, atlas);
 
     InGameMenu& menu = root.AddComponent<InGameMenu>([&](InGameMenu& m) {
         m.m_progressText = &progress;

@@ -1,9 +1,11 @@
 // The interface controller: the dialog switch and its time scale, level completion, the HUD
 // texts, the extra-life notice and the play time.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
 #include "InGameFixture.h"
+#include "ui/ingame/ConfirmDialog.h"
 #include "ui/ingame/StartLevelDialog.h"
 
 namespace ingame_test {
@@ -133,6 +135,25 @@ TEST_F(InGameMenuTest, TheExtraLifeNoticeEndsInRealTimeAlsoWhilePaused) {
     h.RunFor(0.3f);
     EXPECT_FALSE(notice.ActiveSelf()) << "ended although the game is paused";
     EXPECT_EQ(TimeScale(), 0.f);
+}
+
+// The interface draws in hierarchy order: the notice must come after every dialog (and the
+// message box), or the level-complete dialog's dimmer greys it out.
+TEST_F(InGameMenuTest, TheExtraLifeNoticeIsDrawnAboveEveryDialog) {
+    Build();
+    h.Run(1);
+    const GameObject& root = menu->gameObject();
+    auto branch = [&](const GameObject* o) {  // which child of the interface's root holds o
+        while (o && o->Parent() != &root) o = o->Parent();
+        const auto& kids = root.Children();
+        return int(std::find(kids.begin(), kids.end(), o) - kids.begin());
+    };
+    const int notice = branch(menu->m_notiExtraLife.Get());
+    ASSERT_LT(notice, int(root.Children().size()));
+    for (DialogID id : {DialogID::Start, DialogID::CompleteLevel, DialogID::Fail,
+                        DialogID::Victory, DialogID::Pause})
+        EXPECT_LT(branch(Dialog(id)), notice) << int(id);
+    EXPECT_LT(branch(&ConfirmDialog::Instance->gameObject()), notice);
 }
 
 TEST_F(InGameMenuTest, PlayTimeStandsStillUnderAPausingDialog) {
