@@ -458,9 +458,12 @@ void Input::SetFullscreenToggle(std::function<void()> toggle) {
 
 void Input::HandleWindow(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            if (!m_devicesIgnored) m_focusLost = true;
+        // Switching fullscreen makes some window managers take the focus away for a moment;
+        // that is not the player leaving the game.
+        if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+             e.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+            !m_devicesIgnored && SDL_GetTicks64() >= m_focusLossIgnoredUntil)
+            m_focusLost = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED) {
             m_windowSize = {e.window.data1, e.window.data2};
@@ -476,6 +479,7 @@ void Input::HandleWindow(const SDL_Event& e) {
 }
 
 void Input::ToggleFullscreen() {
+    m_focusLossIgnoredUntil = SDL_GetTicks64() + kFullscreenFocusGraceMs;
     if (m_fullscreenToggle)
         m_fullscreenToggle();
     else if (Renderer* r = m_runtime.FindModule<Renderer>())

@@ -65,7 +65,8 @@ public:
     bool GetKeyDownOrRepeat(SDL_Scancode key) const;
     // The back key (Escape, the phone's back key, a gamepad's B or Back) went down this frame.
     bool BackPressed() const { return m_backPressed; }
-    // The window lost the input focus or was minimised this frame (a desktop game pauses).
+    // The window lost the input focus or was minimised this frame (a desktop game pauses);
+    // not in the half second after a fullscreen switch.
     bool FocusLost() const { return m_focusLost; }
     // A replay's back key / focus loss: BackPressed() / FocusLost() answer true for the rest of
     // this frame.
@@ -170,6 +171,9 @@ private:
     bool m_backPressed = false;
     bool m_focusLost = false;
     bool m_backQueued = false;
+    // A focus loss this soon after a fullscreen switch is the switch's own (SDL ticks, ms).
+    static constexpr std::uint64_t kFullscreenFocusGraceMs = 500;
+    std::uint64_t m_focusLossIgnoredUntil = 0;
     Vec2 m_pointer;
     std::set<int> m_mouseHeld, m_mouseDown, m_mouseUp;
     Vec2 m_wheel;

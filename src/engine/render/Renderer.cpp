@@ -185,9 +185,15 @@ std::string Renderer::BackendName() const {
 
 void Renderer::ToggleFullscreen() {
     if (!m_window) return;
-    Uint32 target = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(m_window, target) != 0)
+    const bool leaving = IsFullscreen();
+    if (!leaving) SDL_GetWindowSize(m_window, &m_windowedSize.x, &m_windowedSize.y);
+    if (SDL_SetWindowFullscreen(m_window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("fullscreen cannot be switched: ") + SDL_GetError());
+    // SDL takes the desktop's size for the fullscreen window and expects the window manager
+    // to hand the old size back; without one the window would keep drawing the desktop's
+    // picture into its old size, cropped. Ask for the old size outright.
+    if (leaving && m_windowedSize.x > 0 && m_windowedSize.y > 0)
+        SDL_SetWindowSize(m_window, m_windowedSize.x, m_windowedSize.y);
     RefreshOutputSize();
 }
 

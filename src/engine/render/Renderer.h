@@ -88,7 +88,8 @@ public:
     std::string BackendName() const;
 
     // --- Window events ----------------------------------------------------------------------
-    // Switches between a window and desktop fullscreen (F11).
+    // Switches between a window and desktop fullscreen (F11). Leaving fullscreen gives the
+    // window back the size it had before, also where no window manager restores it.
     void ToggleFullscreen();
     bool IsFullscreen() const;
     // Gives the window the picture of an image file (an SVG is rasterised at 64 pixels) as
@@ -254,6 +255,7 @@ private:
     SDL_Surface* m_surface = nullptr;  // headless target
     bool m_videoInitialised = false;
     Int2 m_output{1280, 720};
+    Int2 m_windowedSize{0, 0};  // the window's size before it went fullscreen (points)
     Int2 m_design{1280, 720};
     int m_maxTextureSize = 4096;
     Color m_clearColor{0.f, 0.f, 0.f, 1.f};

@@ -224,6 +224,17 @@ TEST_F(PauseDialogTest, LosingTheWindowPausesARunningGameOnly) {
     h.rt.Clock().SetTimeScale(0.f);  // the failure spread stops the game itself
     SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(OpenDialogs().empty());
+
+    // F11 pauses nothing, also where switching fullscreen takes the focus for a moment.
+    h.rt.Clock().SetTimeScale(1.f);
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.state = SDL_PRESSED;
+    f11.key.keysym.scancode = SDL_SCANCODE_F11;
+    f11.key.keysym.sym = SDLK_F11;
+    h.rt.Module<Input>().InjectEvent(f11);
+    SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(OpenDialogs().empty());
 }
 
 }  // namespace
