@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
@@ -147,6 +148,48 @@ TEST(PlayLayoutTest, TheSceneFollowsTheWindowWhenItIsResized) {
             }
             EXPECT_EQ(arrows, 4);
         }
+    }
+    GameStorage::UseStore(nullptr);
+}
+
+TEST(PlayLayoutTest, EachWindowShapeKeepsTheButtonPlacesThePlayerStoredForIt) {
+    testing_support::TempDir dir;
+    std::unique_ptr<Prefs> prefs = Prefs::Open(dir.File("settings.db"));
+    GameStorage::UseStore(prefs.get());
+    for (int d = 0; d < 4; ++d) GameStorage::SetArrowBtnPos(d, {30.f + float(d), -40.f});
+    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+    ctx.useTestConfig = true;
+    {
+        Runtime rt(7);
+        rt.Module<Input>();
+        rt.Module<Audio>().SetOutput(Audio::Output::None);
+        Renderer& renderer = rt.Module<Renderer>();
+        RegisterScenes(rt, ctx);
+        ASSERT_TRUE(renderer.Open({"t", 720, 1280, false, false, true}));
+        rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
+        rt.Frame(1.f / 60.f);
+        const PlayLayoutConfig& config = rt.Find("PlayLayout")->GetComponent<PlayLayout>()->config;
+        std::vector<ArrowButton*> buttons =
+            rt.Find("ButtonsControl")->GetComponentsInChildren<ArrowButton>(true);
+        ASSERT_EQ(buttons.size(), 4u);
+        auto at = [](ArrowButton* b) { return b->m_rectTransform->anchoredPosition; };
+
+        // The landscape layout does not follow the player into a portrait window; moving a
+        // button there stores a portrait layout and leaves the landscape one alone.
+        for (ArrowButton* b : buttons)
+            EXPECT_EQ(at(b), config.portrait.arrows[size_t(b->m_direction)].position);
+        buttons[0]->m_rectTransform->anchoredPosition += Vec2{5.f, -7.f};
+        const Vec2 moved = at(buttons[0]);
+        for (ArrowButton* b : buttons) b->StorePos();
+
+        ASSERT_TRUE(renderer.Open({"t", 1280, 720, false, false, true}));
+        rt.Frame(1.f / 60.f);
+        for (ArrowButton* b : buttons)
+            EXPECT_EQ(at(b), (Vec2{30.f + float(int(b->m_direction)), -40.f}));
+
+        ASSERT_TRUE(renderer.Open({"t", 720, 1280, false, false, true}));
+        rt.Frame(1.f / 60.f);
+        EXPECT_EQ(at(buttons[0]), moved);
     }
     GameStorage::UseStore(nullptr);
 }

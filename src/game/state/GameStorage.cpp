@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "engine/core/WorldLocal.h"
@@ -292,10 +293,11 @@ void GameStorage::ClearGameplayStats() {
 
 // ---- Arrow-button layout -------------------------------------------------------------------
 
-std::string GameStorage::ArrowLayoutFault() {
+std::string GameStorage::ArrowLayoutFault(bool portrait) {
     const Prefs* p = Current();
     if (!p) return "";
-    for (const ArrowKeys& keys : kArrowKeys) {
+    const ArrowKeys* set = ArrowKeysOf(portrait);
+    for (const ArrowKeys& keys : std::span(set, std::size(kArrowKeys))) {
         for (const char* key : {keys.x, keys.y}) {
             std::string fault = ValueFault<float>(*p, key, Prefs::Kind::Float,
                                                   -kMaxArrowCoordinate, kMaxArrowCoordinate);
@@ -305,28 +307,32 @@ std::string GameStorage::ArrowLayoutFault() {
     return "";
 }
 
-bool GameStorage::DidStoreArrowBtnPos() {
+bool GameStorage::DidStoreArrowBtnPos(bool portrait) {
     Prefs* p = Current();
     if (!p) return false;
+    const ArrowKeys* set = ArrowKeysOf(portrait);
     bool any = false;
-    for (const ArrowKeys& keys : kArrowKeys) any = any || p->HasKey(keys.x) || p->HasKey(keys.y);
+    for (const ArrowKeys& keys : std::span(set, std::size(kArrowKeys)))
+        any = any || p->HasKey(keys.x) || p->HasKey(keys.y);
     if (!any) return false;
-    const std::string fault = ArrowLayoutFault();
+    const std::string fault = ArrowLayoutFault(portrait);
     if (fault.empty()) return true;
-    LogBadValueOnce(KEY_LEFT_ARROW_XPOS,
+    LogBadValueOnce(set[0].x,
                     "Stored button layout ignored: " + fault + "; the buttons keep their places");
     return false;
 }
 
-Vec2 GameStorage::GetArrowBtnPos(int dir) {
+Vec2 GameStorage::GetArrowBtnPos(int dir, bool portrait) {
     if (dir < 0 || dir >= int(std::size(kArrowKeys))) return Vec2::Zero();
-    return {ReadFloat(kArrowKeys[dir].x), ReadFloat(kArrowKeys[dir].y)};
+    const ArrowKeys& keys = ArrowKeysOf(portrait)[dir];
+    return {ReadFloat(keys.x), ReadFloat(keys.y)};
 }
 
-void GameStorage::SetArrowBtnPos(int dir, Vec2 pos) {
+void GameStorage::SetArrowBtnPos(int dir, Vec2 pos, bool portrait) {
     if (dir < 0 || dir >= int(std::size(kArrowKeys))) return;
-    WriteFloat(kArrowKeys[dir].x, pos.x);
-    WriteFloat(kArrowKeys[dir].y, pos.y);
+    const ArrowKeys& keys = ArrowKeysOf(portrait)[dir];
+    WriteFloat(keys.x, pos.x);
+    WriteFloat(keys.y, pos.y);
 }
 
 // ---- Window --------------------------------------------------------------------------------

@@ -88,15 +88,16 @@ public:
     static void ClearGameplayStats();
 
     // ---- Arrow-button layout (dir is an ArrowButton::Direction: Left 0, Right 1, Up 2, Down 3)
+    // A landscape and a portrait window each have a layout of their own (`portrait`).
     // Whether a whole layout is stored: all eight coordinates, each a finite float within
     // kMaxArrowCoordinate. Anything less reads as no layout (and is logged once).
-    static bool DidStoreArrowBtnPos();
+    static bool DidStoreArrowBtnPos(bool portrait = false);
     // The stored anchored position of that button; a missing coordinate reads 0, and a
     // direction outside the four reads (0, 0).
-    static engine::Vec2 GetArrowBtnPos(int dir);
+    static engine::Vec2 GetArrowBtnPos(int dir, bool portrait = false);
     // Stores x, then y; a direction outside the four stores nothing. The pause dialog stores
     // the four buttons under one Batch.
-    static void SetArrowBtnPos(int dir, engine::Vec2 pos);
+    static void SetArrowBtnPos(int dir, engine::Vec2 pos, bool portrait = false);
     // Far beyond any screen, still small enough for the layout arithmetic.
     static constexpr float kMaxArrowCoordinate = 100000.f;
 
@@ -142,6 +143,14 @@ private:
     static constexpr const char* KEY_UP_ARROW_YPOS = "KEY_UP_ARROW_YPOS";
     static constexpr const char* KEY_DOWN_ARROW_XPOS = "KEY_DOWN_ARROW_XPOS";
     static constexpr const char* KEY_DOWN_ARROW_YPOS = "KEY_DOWN_ARROW_YPOS";
+    static constexpr const char* KEY_LEFT_ARROW_XPOS_PORTRAIT = "KEY_LEFT_ARROW_XPOS_PORTRAIT";
+    static constexpr const char* KEY_LEFT_ARROW_YPOS_PORTRAIT = "KEY_LEFT_ARROW_YPOS_PORTRAIT";
+    static constexpr const char* KEY_RIGHT_ARROW_XPOS_PORTRAIT = "KEY_RIGHT_ARROW_XPOS_PORTRAIT";
+    static constexpr const char* KEY_RIGHT_ARROW_YPOS_PORTRAIT = "KEY_RIGHT_ARROW_YPOS_PORTRAIT";
+    static constexpr const char* KEY_UP_ARROW_XPOS_PORTRAIT = "KEY_UP_ARROW_XPOS_PORTRAIT";
+    static constexpr const char* KEY_UP_ARROW_YPOS_PORTRAIT = "KEY_UP_ARROW_YPOS_PORTRAIT";
+    static constexpr const char* KEY_DOWN_ARROW_XPOS_PORTRAIT = "KEY_DOWN_ARROW_XPOS_PORTRAIT";
+    static constexpr const char* KEY_DOWN_ARROW_YPOS_PORTRAIT = "KEY_DOWN_ARROW_YPOS_PORTRAIT";
     static constexpr const char* KEY_WINDOW_WIDTH = "KEY_WINDOW_WIDTH";
     static constexpr const char* KEY_WINDOW_HEIGHT = "KEY_WINDOW_HEIGHT";
     static constexpr const char* KEY_WINDOW_FULLSCREEN = "KEY_WINDOW_FULLSCREEN";
@@ -157,13 +166,22 @@ private:
         {KEY_UP_ARROW_XPOS, KEY_UP_ARROW_YPOS},
         {KEY_DOWN_ARROW_XPOS, KEY_DOWN_ARROW_YPOS},
     };
+    static constexpr ArrowKeys kPortraitArrowKeys[] = {
+        {KEY_LEFT_ARROW_XPOS_PORTRAIT, KEY_LEFT_ARROW_YPOS_PORTRAIT},
+        {KEY_RIGHT_ARROW_XPOS_PORTRAIT, KEY_RIGHT_ARROW_YPOS_PORTRAIT},
+        {KEY_UP_ARROW_XPOS_PORTRAIT, KEY_UP_ARROW_YPOS_PORTRAIT},
+        {KEY_DOWN_ARROW_XPOS_PORTRAIT, KEY_DOWN_ARROW_YPOS_PORTRAIT},
+    };
+    static const ArrowKeys* ArrowKeysOf(bool portrait) {
+        return portrait ? kPortraitArrowKeys : kArrowKeys;
+    }
 
     static int ReadInt(const char* key, int defaultValue);
     // The int under `key` when it lies in [min, max]; otherwise (once logged) the default.
     static int ReadIntInRange(const char* key, int defaultValue, int min, int max);
     // Why the saved run is not whole and valid, or "" when it is (or when there is none).
     static std::string SavedRunFault();
-    static std::string ArrowLayoutFault();
+    static std::string ArrowLayoutFault(bool portrait);
     // Logs `what` about `key` unless it was logged for that key already in this session.
     static void LogBadValueOnce(const std::string& key, const std::string& what);
     static float ReadFloat(const char* key);

@@ -31,9 +31,9 @@ const char* ArrowButton::NameOf(Direction direction) {
 }
 
 void ArrowButton::Start() {
-    if (!GameStorage::DidStoreArrowBtnPos()) return;  // the scene's places stay
+    if (!GameStorage::DidStoreArrowBtnPos(m_portrait)) return;  // the scene's places stay
     if (RectTransform* rt = m_rectTransform.Get())
-        rt->anchoredPosition = GameStorage::GetArrowBtnPos(int(m_direction));
+        rt->anchoredPosition = GameStorage::GetArrowBtnPos(int(m_direction), m_portrait);
 }
 
 void ArrowButton::OnDisable() {
@@ -92,7 +92,7 @@ void ArrowButton::OnDrag(PointerEventData& event) {
 
 void ArrowButton::StorePos() const {
     if (const RectTransform* rt = m_rectTransform.Get())
-        GameStorage::SetArrowBtnPos(int(m_direction), rt->anchoredPosition);
+        GameStorage::SetArrowBtnPos(int(m_direction), rt->anchoredPosition, m_portrait);
 }
 
 // --- Builder ----------------------------------------------------------------------------------

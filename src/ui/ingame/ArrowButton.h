@@ -45,6 +45,9 @@ public:
     // The button's placement; its anchored position is what is dragged, stored and restored.
     engine::Ref<engine::RectTransform> m_rectTransform;
     Direction m_direction = Direction::Left;
+    // Which stored layout the button reads and writes: a portrait window's or a landscape
+    // one's (set by the play scene's layout when the window changes shape).
+    bool m_portrait = false;
 
     // The registry name of a direction.
     static const char* NameOf(Direction direction);
@@ -70,7 +73,7 @@ public:
     void OnPointerDown(engine::PointerEventData& event) override;
     void OnPointerUp(engine::PointerEventData& event) override;
 
-    // Stores the anchored position as this direction's place.
+    // Stores the anchored position as this direction's place in the m_portrait layout.
     void StorePos() const;
 
 private:

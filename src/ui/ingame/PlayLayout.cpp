@@ -133,15 +133,16 @@ void PlayLayout::Apply() {
     const PlayLayoutConfig::Orientation& o = m_frame.portrait ? config.portrait : config.landscape;
 
     if (Canvas* canvas = m_canvas.Get()) canvas->referenceResolution = o.referenceResolution;
-    // The player's own places are kept for the landscape layout they were made in.
-    const bool stored = !m_frame.portrait && GameStorage::DidStoreArrowBtnPos();
+    // The player's own places, made in a window of the same shape, win over the defaults.
+    const bool stored = GameStorage::DidStoreArrowBtnPos(m_frame.portrait);
     for (ArrowButton::Direction d : kDirections) {
         ArrowButton* button = m_arrows[size_t(d)].Get();
         RectTransform* rt = button ? button->m_rectTransform.Get() : nullptr;
         if (!rt) continue;
+        button->m_portrait = m_frame.portrait;
         const ScreenPlace& place = o.arrows[size_t(d)];
         rt->Place(place.anchor, place.position, place.size);
-        if (stored) rt->anchoredPosition = GameStorage::GetArrowBtnPos(int(d));
+        if (stored) rt->anchoredPosition = GameStorage::GetArrowBtnPos(int(d), m_frame.portrait);
     }
     if (FloatingJoystick* joystick = m_joystick.Get()) {
         joystick->area = m_frame.joystickArea;
