@@ -16,6 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIGraphic.h"
 #include "game/hero/MyUtils.h"
 #include "game/state/GameStorage.h"
 #include "game/state/SceneIdDefine.h"
@@ -190,6 +192,60 @@ TEST(PlayLayoutTest, EachWindowShapeKeepsTheButtonPlacesThePlayerStoredForIt) {
         ASSERT_TRUE(renderer.Open({"t", 720, 1280, false, false, true}));
         rt.Frame(1.f / 60.f);
         EXPECT_EQ(at(buttons[0]), moved);
+    }
+    GameStorage::UseStore(nullptr);
+}
+
+TEST(PlayLayoutTest, EveryButtonOfTheHudAndTheDialogsIsFingerSizedAndOnScreen) {
+    testing_support::TempDir dir;
+    std::unique_ptr<Prefs> prefs = Prefs::Open(dir.File("settings.db"));
+    GameStorage::UseStore(prefs.get());
+    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+    ctx.useTestConfig = true;
+    {
+        Runtime rt(7);
+        rt.Module<Input>();
+        rt.Module<Audio>().SetOutput(Audio::Output::None);
+        Renderer& renderer = rt.Module<Renderer>();
+        RegisterScenes(rt, ctx);
+        ASSERT_TRUE(renderer.Open({"t", 1280, 720, false, false, true}));
+        rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
+        // 720 pixels across the short side of a phone are 360 dp: a 48 dp finger is 96.
+        for (Size s : {Size{720, 1280}, Size{1280, 720}}) {
+            SCOPED_TRACE(Name(s));
+            ASSERT_TRUE(renderer.Open({"t", s.w, s.h, false, false, true}));
+            rt.RunFrames(60, 1.f / 60.f);  // the level's start dialog has popped up
+            const SDL_FRect whole{0.f, 0.f, float(s.w), float(s.h)};
+            GameObject* menu = rt.Find("InGameMenu");
+            ASSERT_NE(menu, nullptr);
+            std::vector<GameObject*> targets;
+            for (UIButton* b : menu->GetComponentsInChildren<UIButton>(true))
+                targets.push_back(&b->gameObject());
+            for (ArrowButton* b : menu->GetComponentsInChildren<ArrowButton>(true))
+                targets.push_back(&b->gameObject());
+            ASSERT_GE(targets.size(), 15u);
+            for (GameObject* target : targets) {
+                // What a press can land on: the button's own pictures that take the pointer.
+                bool any = false;
+                SDL_FRect hit{};
+                for (UIGraphic* g : target->GetComponentsInChildren<UIGraphic>(true)) {
+                    if (!g->raycastTarget) continue;
+                    const SDL_FRect r = g->rectTransform().ScreenRect();
+                    if (!any) hit = r;
+                    const float x1 = std::max(hit.x + hit.w, r.x + r.w);
+                    const float y1 = std::max(hit.y + hit.h, r.y + r.h);
+                    hit.x = std::min(hit.x, r.x);
+                    hit.y = std::min(hit.y, r.y);
+                    hit.w = x1 - hit.x;
+                    hit.h = y1 - hit.y;
+                    any = true;
+                }
+                SCOPED_TRACE(target->Name());
+                ASSERT_TRUE(any);
+                EXPECT_GE(std::min(hit.w, hit.h), 96.f - 0.5f);
+                EXPECT_TRUE(Inside(hit, whole));
+            }
+        }
     }
     GameStorage::UseStore(nullptr);
 }
