@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,42 @@ PlayLayoutConfig ShippedConfig() {
     return PlayLayoutConfig::Read(*ctx.playScene);
 }
 
+// The play scene as the program builds it, drawn nowhere, in a window of a size the test sets.
+struct PlayWindow {
+    testing_support::TempDir dir;
+    std::unique_ptr<Prefs> prefs = Prefs::Open(dir.File("settings.db"));
+    std::unique_ptr<Runtime> rt;
+    Renderer* renderer = nullptr;
+
+    // `beforeLoad` runs with the store open, before the scene is built.
+    explicit PlayWindow(const std::function<void()>& beforeLoad = {}) {
+        GameStorage::UseStore(prefs.get());
+        if (beforeLoad) beforeLoad();
+        SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+        ctx.useTestConfig = true;
+        rt = std::make_unique<Runtime>(7);
+        rt->Module<Input>();
+        rt->Module<Audio>().SetOutput(Audio::Output::None);
+        renderer = &rt->Module<Renderer>();
+        RegisterScenes(*rt, ctx);
+        Resize({1280, 720}, 0);
+        rt->LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
+    }
+    ~PlayWindow() {
+        rt.reset();
+        GameStorage::UseStore(nullptr);
+    }
+    // A new render size, then `frames` frames.
+    void Resize(Size s, int frames = 1) {
+        ASSERT_TRUE(renderer->Open({"t", s.w, s.h, false, false, true}));
+        rt->RunFrames(frames, 1.f / 60.f);
+    }
+    const PlayLayout& Layout() const { return *rt->Find("PlayLayout")->GetComponent<PlayLayout>(); }
+    std::vector<ArrowButton*> Arrows() const {
+        return rt->Find("ButtonsControl")->GetComponentsInChildren<ArrowButton>(true);
+    }
+};
+
 }  // namespace
 
 TEST(PlayLayoutTest, DefaultControlsKeepOffTheBoardAtEveryWindowShape) {
@@ -100,152 +137,100 @@ TEST(PlayLayoutTest, DefaultControlsKeepOffTheBoardAtEveryWindowShape) {
 }
 
 TEST(PlayLayoutTest, TheSceneFollowsTheWindowWhenItIsResized) {
-    testing_support::TempDir dir;
-    std::unique_ptr<Prefs> prefs = Prefs::Open(dir.File("settings.db"));
-    GameStorage::UseStore(prefs.get());
-    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
-    ctx.useTestConfig = true;
-    {
-        Runtime rt(7);
-        rt.Module<Input>();
-        rt.Module<Audio>().SetOutput(Audio::Output::None);
-        Renderer& renderer = rt.Module<Renderer>();
-        RegisterScenes(rt, ctx);
-        ASSERT_TRUE(renderer.Open({"t", 1280, 720, false, false, true}));
-        rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
-        for (Size s : {Size{1280, 720}, Size{720, 1280}, Size{800, 480}}) {
-            SCOPED_TRACE(Name(s));
-            ASSERT_TRUE(renderer.Open({"t", s.w, s.h, false, false, true}));
-            rt.Frame(1.f / 60.f);
-            GameObject* holder = rt.Find("PlayLayout");
-            ASSERT_NE(holder, nullptr);
-            const PlayLayout& layout = *holder->GetComponent<PlayLayout>();
-            const PlayLayoutFrame& f = layout.Current();
-            ASSERT_EQ(f.portrait, s.h > s.w);
+    PlayWindow window;
+    for (Size s : {Size{1280, 720}, Size{720, 1280}, Size{800, 480}}) {
+        SCOPED_TRACE(Name(s));
+        window.Resize(s);
+        const PlayLayout& layout = window.Layout();
+        const PlayLayoutFrame& f = layout.Current();
+        ASSERT_EQ(f.portrait, s.h > s.w);
 
-            // Where the camera really draws the board's corners (the board is centred on the
-            // world origin) is where the layout put it.
-            Camera* camera = MyUtils::MainCamera(rt);
-            ASSERT_NE(camera, nullptr);
-            const Vec2 half{layout.config.board.x * 0.5f, layout.config.board.y * 0.5f};
-            const Vec2 topLeft = camera->WorldToScreenPoint({-half.x, half.y});
-            const Vec2 bottomRight = camera->WorldToScreenPoint({half.x, -half.y});
-            const SDL_FRect board = Scaled(f.board, f.scale);
-            EXPECT_NEAR(topLeft.x, board.x, 0.5f);
-            EXPECT_NEAR(topLeft.y, board.y, 0.5f);
-            EXPECT_NEAR(bottomRight.x, board.x + board.w, 0.5f);
-            EXPECT_NEAR(bottomRight.y, board.y + board.h, 0.5f);
+        // Where the camera really draws the board's corners (the board is centred on the
+        // world origin) is where the layout put it.
+        Camera* camera = MyUtils::MainCamera(*window.rt);
+        ASSERT_NE(camera, nullptr);
+        const Vec2 half{layout.config.board.x * 0.5f, layout.config.board.y * 0.5f};
+        const Vec2 topLeft = camera->WorldToScreenPoint({-half.x, half.y});
+        const Vec2 bottomRight = camera->WorldToScreenPoint({half.x, -half.y});
+        const SDL_FRect board = Scaled(f.board, f.scale);
+        EXPECT_NEAR(topLeft.x, board.x, 0.5f);
+        EXPECT_NEAR(topLeft.y, board.y, 0.5f);
+        EXPECT_NEAR(bottomRight.x, board.x + board.w, 0.5f);
+        EXPECT_NEAR(bottomRight.y, board.y + board.h, 0.5f);
 
-            // The buttons the player presses are where the layout said, off the board.
-            int arrows = 0;
-            GameObject* controls = rt.Find("ButtonsControl");
-            ASSERT_NE(controls, nullptr);
-            for (ArrowButton* b : controls->GetComponentsInChildren<ArrowButton>(true)) {
-                const SDL_FRect on = b->m_rectTransform->ScreenRect();
-                const SDL_FRect want = Scaled(f.arrows[size_t(b->m_direction)], f.scale);
-                EXPECT_NEAR(on.x, want.x, 0.5f);
-                EXPECT_NEAR(on.y, want.y, 0.5f);
-                EXPECT_FALSE(Overlap(on, board));
-                ++arrows;
-            }
-            EXPECT_EQ(arrows, 4);
+        // The buttons the player presses are where the layout said, off the board.
+        const std::vector<ArrowButton*> arrows = window.Arrows();
+        ASSERT_EQ(arrows.size(), 4u);
+        for (ArrowButton* b : arrows) {
+            const SDL_FRect on = b->m_rectTransform->ScreenRect();
+            const SDL_FRect want = Scaled(f.arrows[size_t(b->m_direction)], f.scale);
+            EXPECT_NEAR(on.x, want.x, 0.5f);
+            EXPECT_NEAR(on.y, want.y, 0.5f);
+            EXPECT_FALSE(Overlap(on, board));
         }
     }
-    GameStorage::UseStore(nullptr);
 }
 
 TEST(PlayLayoutTest, EachWindowShapeKeepsTheButtonPlacesThePlayerStoredForIt) {
-    testing_support::TempDir dir;
-    std::unique_ptr<Prefs> prefs = Prefs::Open(dir.File("settings.db"));
-    GameStorage::UseStore(prefs.get());
-    for (int d = 0; d < 4; ++d) GameStorage::SetArrowBtnPos(d, {30.f + float(d), -40.f});
-    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
-    ctx.useTestConfig = true;
-    {
-        Runtime rt(7);
-        rt.Module<Input>();
-        rt.Module<Audio>().SetOutput(Audio::Output::None);
-        Renderer& renderer = rt.Module<Renderer>();
-        RegisterScenes(rt, ctx);
-        ASSERT_TRUE(renderer.Open({"t", 720, 1280, false, false, true}));
-        rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
-        rt.Frame(1.f / 60.f);
-        const PlayLayoutConfig& config = rt.Find("PlayLayout")->GetComponent<PlayLayout>()->config;
-        std::vector<ArrowButton*> buttons =
-            rt.Find("ButtonsControl")->GetComponentsInChildren<ArrowButton>(true);
-        ASSERT_EQ(buttons.size(), 4u);
-        auto at = [](ArrowButton* b) { return b->m_rectTransform->anchoredPosition; };
+    auto landscapePlace = [](int d) { return Vec2{30.f + float(d), -40.f}; };
+    PlayWindow window([&] {
+        for (int d = 0; d < 4; ++d) GameStorage::SetArrowBtnPos(d, landscapePlace(d));
+    });
+    window.Resize({720, 1280});
+    const PlayLayoutConfig& config = window.Layout().config;
+    const std::vector<ArrowButton*> buttons = window.Arrows();
+    ASSERT_EQ(buttons.size(), 4u);
+    auto at = [](ArrowButton* b) { return b->m_rectTransform->anchoredPosition; };
 
-        // The landscape layout does not follow the player into a portrait window; moving a
-        // button there stores a portrait layout and leaves the landscape one alone.
-        for (ArrowButton* b : buttons)
-            EXPECT_EQ(at(b), config.portrait.arrows[size_t(b->m_direction)].position);
-        buttons[0]->m_rectTransform->anchoredPosition += Vec2{5.f, -7.f};
-        const Vec2 moved = at(buttons[0]);
-        for (ArrowButton* b : buttons) b->StorePos();
+    // The landscape layout does not follow the player into a portrait window; moving a
+    // button there stores a portrait layout and leaves the landscape one alone.
+    for (ArrowButton* b : buttons)
+        EXPECT_EQ(at(b), config.portrait.arrows[size_t(b->m_direction)].position);
+    buttons[0]->m_rectTransform->anchoredPosition += Vec2{5.f, -7.f};
+    const Vec2 moved = at(buttons[0]);
+    for (ArrowButton* b : buttons) b->StorePos();
 
-        ASSERT_TRUE(renderer.Open({"t", 1280, 720, false, false, true}));
-        rt.Frame(1.f / 60.f);
-        for (ArrowButton* b : buttons)
-            EXPECT_EQ(at(b), (Vec2{30.f + float(int(b->m_direction)), -40.f}));
-
-        ASSERT_TRUE(renderer.Open({"t", 720, 1280, false, false, true}));
-        rt.Frame(1.f / 60.f);
-        EXPECT_EQ(at(buttons[0]), moved);
-    }
-    GameStorage::UseStore(nullptr);
+    window.Resize({1280, 720});
+    for (ArrowButton* b : buttons) EXPECT_EQ(at(b), landscapePlace(int(b->m_direction)));
+    window.Resize({720, 1280});
+    EXPECT_EQ(at(buttons[0]), moved);
 }
 
 TEST(PlayLayoutTest, EveryButtonOfTheHudAndTheDialogsIsFingerSizedAndOnScreen) {
-    testing_support::TempDir dir;
-    std::unique_ptr<Prefs> prefs = Prefs::Open(dir.File("settings.db"));
-    GameStorage::UseStore(prefs.get());
-    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
-    ctx.useTestConfig = true;
-    {
-        Runtime rt(7);
-        rt.Module<Input>();
-        rt.Module<Audio>().SetOutput(Audio::Output::None);
-        Renderer& renderer = rt.Module<Renderer>();
-        RegisterScenes(rt, ctx);
-        ASSERT_TRUE(renderer.Open({"t", 1280, 720, false, false, true}));
-        rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
-        // 720 pixels across the short side of a phone are 360 dp: a 48 dp finger is 96.
-        for (Size s : {Size{720, 1280}, Size{1280, 720}}) {
-            SCOPED_TRACE(Name(s));
-            ASSERT_TRUE(renderer.Open({"t", s.w, s.h, false, false, true}));
-            rt.RunFrames(60, 1.f / 60.f);  // the level's start dialog has popped up
-            const SDL_FRect whole{0.f, 0.f, float(s.w), float(s.h)};
-            GameObject* menu = rt.Find("InGameMenu");
-            ASSERT_NE(menu, nullptr);
-            std::vector<GameObject*> targets;
-            for (UIButton* b : menu->GetComponentsInChildren<UIButton>(true))
-                targets.push_back(&b->gameObject());
-            for (ArrowButton* b : menu->GetComponentsInChildren<ArrowButton>(true))
-                targets.push_back(&b->gameObject());
-            ASSERT_GE(targets.size(), 15u);
-            for (GameObject* target : targets) {
-                // What a press can land on: the button's own pictures that take the pointer.
-                bool any = false;
-                SDL_FRect hit{};
-                for (UIGraphic* g : target->GetComponentsInChildren<UIGraphic>(true)) {
-                    if (!g->raycastTarget) continue;
-                    const SDL_FRect r = g->rectTransform().ScreenRect();
-                    if (!any) hit = r;
-                    const float x1 = std::max(hit.x + hit.w, r.x + r.w);
-                    const float y1 = std::max(hit.y + hit.h, r.y + r.h);
-                    hit.x = std::min(hit.x, r.x);
-                    hit.y = std::min(hit.y, r.y);
-                    hit.w = x1 - hit.x;
-                    hit.h = y1 - hit.y;
-                    any = true;
-                }
-                SCOPED_TRACE(target->Name());
-                ASSERT_TRUE(any);
-                EXPECT_GE(std::min(hit.w, hit.h), 96.f - 0.5f);
-                EXPECT_TRUE(Inside(hit, whole));
+    PlayWindow window;
+    // 720 pixels across the short side of a phone are 360 dp: a 48 dp finger is 96.
+    for (Size s : {Size{720, 1280}, Size{1280, 720}}) {
+        SCOPED_TRACE(Name(s));
+        window.Resize(s, 60);  // the level's start dialog has popped up
+        const SDL_FRect whole{0.f, 0.f, float(s.w), float(s.h)};
+        GameObject* menu = window.rt->Find("InGameMenu");
+        ASSERT_NE(menu, nullptr);
+        std::vector<GameObject*> targets;
+        for (UIButton* b : menu->GetComponentsInChildren<UIButton>(true))
+            targets.push_back(&b->gameObject());
+        for (ArrowButton* b : menu->GetComponentsInChildren<ArrowButton>(true))
+            targets.push_back(&b->gameObject());
+        ASSERT_GE(targets.size(), 15u);
+        for (GameObject* target : targets) {
+            // What a press can land on: the button's own pictures that take the pointer.
+            bool any = false;
+            SDL_FRect hit{};
+            for (UIGraphic* g : target->GetComponentsInChildren<UIGraphic>(true)) {
+                if (!g->raycastTarget) continue;
+                const SDL_FRect r = g->rectTransform().ScreenRect();
+                if (!any) hit = r;
+                const float x1 = std::max(hit.x + hit.w, r.x + r.w);
+                const float y1 = std::max(hit.y + hit.h, r.y + r.h);
+                hit.x = std::min(hit.x, r.x);
+                hit.y = std::min(hit.y, r.y);
+                hit.w = x1 - hit.x;
+                hit.h = y1 - hit.y;
+                any = true;
             }
+            SCOPED_TRACE(target->Name());
+            ASSERT_TRUE(any);
+            EXPECT_GE(std::min(hit.w, hit.h), 96.f - 0.5f);
+            EXPECT_TRUE(Inside(hit, whole));
         }
     }
-    GameStorage::UseStore(nullptr);
 }
