@@ -103,6 +103,8 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
                    "Nomper");
 
     BuildBoard(rt, file.Object("board"), layout, atlas);
+    if (MyGrid* grid = MyGrid::Instance.Get())
+        grid->m_captureFlash = CaptureFlashConfig::Read(file.Object("captureFlash"));
 
     // Laid out for the window's shape on the first frame and after every resize.
     PlayLayoutConfig layoutConfig = PlayLayoutConfig::Read(file);

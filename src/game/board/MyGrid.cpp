@@ -397,14 +397,32 @@ void MyGrid::CaptureArea() {
         for (Int2 c : g->GetProtectedCells())
             if (flags.Contains(c)) flags.At(c) = CellType::Forbidden;
 
+    // The cells this capture turns, for its flash.
+    MyAlgorithm::Matrix<CellStatus> turned;
+    if (m_captureFlash) turned = MyAlgorithm::Matrix<CellStatus>(m_width, m_height);
+    auto capture = [&](int w, int h) {
+        SetCapturedCell(w, h);
+        if (m_captureFlash) turned[h][w] = CellStatus::Unvisited;
+    };
     if (auto region = MyAlgorithm::FindTheSmallestArea(flags))
-        for (Int2 c : *region) SetCapturedCell(c.x, c.y);
+        for (Int2 c : *region) capture(c.x, c.y);
     for (int h = 0; h < m_height; ++h)
         for (int w = 0; w < m_width; ++w)
-            if (m_cellsState[h][w] == CellState::Capturing) SetCapturedCell(w, h);
+            if (m_cellsState[h][w] == CellState::Capturing) capture(w, h);
 
+    const float before = m_prevPrecentage;
+    const Nomper* hero = Nomper::Instance.Get();
+    const Vec2 heroAt = hero ? hero->transform().Position().XY() : Vec2{};
+    const Int2 origin = !m_nomperMoveTrack.empty() ? m_nomperMoveTrack.back()
+                                                    : PositionToCoord(heroAt);
     CreateColliders(true);
     ClearCapturingData();
+
+    if (m_captureFlash) {
+        CaptureFlash::Play(*this, *m_captureFlash, MyAlgorithm::FindColliders(turned), origin,
+                           CaptureFlash::GainText(before, m_prevPrecentage), heroAt);
+    }
+    if (InGameMenu* menu = InGameMenu::Instance.Get()) menu->PulseProgress();
 }
 
 // --- Hits and broken cells ----------------------------------------------------------------

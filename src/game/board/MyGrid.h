@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,7 @@
 #include "engine/core/WorldLocal.h"
 #include "engine/render/Tile.h"
 #include "engine/routine/Routine.h"
+#include "game/board/CaptureFlash.h"
 #include "game/board/MyAlgorithm.h"
 
 namespace engine {
@@ -61,6 +63,8 @@ public:
     engine::Ref<engine::GameObject> m_wallColliderParent;
     engine::Ref<engine::GameObject> m_spaceColliderParent;
     engine::Ref<engine::GameObject> m_capturingColliderParent;
+    // The look of a capture's flash and "+N%"; none: a capture is not animated.
+    std::optional<CaptureFlashConfig> m_captureFlash;
 
     // Publishes Instance.
     void Awake() override;
@@ -139,7 +143,9 @@ public:
     void ResetCapturingGrid();
     // Called by the hero when it steps back onto captured ground: the smallest region of free
     // ground that holds no enemy and the whole trail become captured, then the walls and the
-    // progress are rebuilt and the trail data cleared.
+    // progress are rebuilt and the trail data cleared. The captured cells then flash (from
+    // the trail cell nearest the hero), the gain rises from the hero and the HUD's progress
+    // pulses: drawing only, the board is already in its new state.
     void CaptureArea();
     // The trail cells in the order they were entered (each at most once).
     const std::vector<engine::Int2>& MoveTrack() const { return m_nomperMoveTrack; }

@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AdsService.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Tweener.h"
 #include "engine/ui/UIText.h"
 #include "game/hero/Nomper.h"
 #include "game/state/GameController.h"
@@ -161,6 +163,21 @@ void InGameMenu::SetProgressText(int percentage) {
     const int target = config ? config->percentageToWin : 0;
     m_progress = std::to_string(percentage) + "/" + std::to_string(target) + "%";
     ShowText(m_progressText, m_progress);
+}
+
+void InGameMenu::PulseProgress() {
+    RectTransform* pill = m_progressPill.Get();
+    Tweener* tweener = runtime().FindModule<Tweener>();
+    if (!pill || !tweener || !(m_progressPulseSeconds > 0.f)) return;
+    const float s = m_progressPulseScale, grow = m_progressPulseSeconds * 0.35f;
+    const float shrink = m_progressPulseSeconds - grow;
+    tweener->ScaleTo(*pill, {s, s}, grow)
+        .SetEase(Ease::OutQuad)
+        .SetUnscaledTime()
+        .OnComplete([tweener, pill = m_progressPill, shrink] {
+            if (RectTransform* p = pill.Get())
+                tweener->ScaleTo(*p, {1.f, 1.f}, shrink).SetEase(Ease::InOutQuad).SetUnscaledTime();
+        });
 }
 
 void InGameMenu::SetLevelText(int level) {

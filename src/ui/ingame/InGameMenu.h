@@ -20,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class UIText;
 }  // namespace engine
 
@@ -48,6 +49,11 @@ public:
     engine::Ref<engine::UIText> m_progressText;
     engine::Ref<engine::UIText> m_livesText;
     engine::Ref<engine::UIText> m_levelText;
+    // The progress pill and its pulse after a capture: up to this scale and back, in seconds
+    // of real time (0: no pulse).
+    engine::Ref<engine::RectTransform> m_progressPill;
+    float m_progressPulseScale = 1.f;
+    float m_progressPulseSeconds = 0.f;
     // The dialogs this controller switches; each identifier occurs once.
     std::vector<DialogDicItem> m_dialogDictionary;
     // Holders of the four arrow buttons and of the joystick; exactly the one of the stored
@@ -99,6 +105,8 @@ public:
     void SetLevelText(int level);
     // The lives in decimal; follows the run statistics' lives-changed event.
     void SetLivesText(int lives);
+    // A capture's pulse of the progress pill; a pulse still running starts again.
+    void PulseProgress();
     const std::string& ProgressText() const { return m_progress; }
     const std::string& LevelText() const { return m_level; }
     const std::string& LivesText() const { return m_lives; }

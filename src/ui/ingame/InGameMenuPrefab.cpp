@@ -393,6 +393,11 @@ InGameMenu& BuildInGameMenu(Runtime& rt, const ConfigReader& hud, const SpriteAt
 
     InGameMenu& menu = root.AddComponent<InGameMenu>([&](InGameMenu& m) {
         m.m_progressText = &progress;
+        if (GameObject* pill = progress.gameObject().Parent())
+            m.m_progressPill = pill->GetComponent<RectTransform>();
+        const ConfigReader pulse = hud.Object("progress").Object("pulse");
+        m.m_progressPulseScale = pulse.FloatAbove("scale", 0.f, 4.f);
+        m.m_progressPulseSeconds = pulse.FloatAbove("seconds", 0.f, 2.f);
         m.m_livesText = &lives;
         m.m_levelText = &level;
         m.m_dialogDictionary = {{DialogID::Start, &start},
