@@ -17,6 +17,7 @@ using namespace config_limits;
 CaptureFlashConfig CaptureFlashConfig::Read(const ConfigReader& c) {
     CaptureFlashConfig f;
     f.sortingOrder = c.Int("sortingOrder", -kMaxSortingOrder, kMaxSortingOrder);
+    f.cover = c.Colour("cover");
     f.tint = c.Colour("tint");
     f.sweepSeconds = c.FloatAtLeast("sweepSeconds", 0.f, 0.45f);
     f.fadeSeconds = c.FloatAbove("fadeSeconds", 0.f, 0.45f);
@@ -119,11 +120,13 @@ void CaptureFlash::Draw(Renderer& renderer, const CameraView& view) {
     const float fade = std::max(m_config.fadeSeconds, 1e-3f);
     for (const Piece& p : m_pieces) {
         const float lit = t - p.delay;
-        if (lit < 0.f) break;  // pieces come nearest first: the rest are not lit yet
-        if (lit >= fade) continue;
-        const float k = 1.f - lit / fade;
-        Color c = m_config.tint;
-        c.a *= k * k;  // a quick flash, then a soft tail
+        if (lit >= fade) continue;  // revealed
+        // Not reached yet: still the free ground's colour; reached: a quick flash over a
+        // cover that dissolves, then a soft tail.
+        const float k = lit < 0.f ? 1.f : 1.f - lit / fade;
+        Color cover = m_config.cover, flash = m_config.tint;
+        cover.a *= k;
+        flash.a *= lit < 0.f ? 0.f : k * k;
         // The top-left corner of the rectangle's top-left cell, and its far corner.
         const Vec2 a = view.WorldToScreen(
             m_cellZero + Vec2{float(p.cells.x) - 0.5f, 0.5f - float(p.cells.y)});
@@ -132,7 +135,9 @@ void CaptureFlash::Draw(Renderer& renderer, const CameraView& view) {
                               0.5f - float(p.cells.y + p.cells.height)});
         // Whole pixels: neighbouring pieces meet without a seam or an overlap.
         const float x0 = std::round(a.x), y0 = std::round(a.y);
-        renderer.FillRectScreen({x0, y0, std::round(b.x) - x0, std::round(b.y) - y0}, c);
+        const SDL_FRect r{x0, y0, std::round(b.x) - x0, std::round(b.y) - y0};
+        renderer.FillRectScreen(r, cover);
+        if (flash.a > 0.f) renderer.FillRectScreen(r, flash);
     }
     if (m_text.empty() || t >= m_config.textSeconds) return;
     const float u = t / m_config.textSeconds;

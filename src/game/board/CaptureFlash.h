@@ -1,5 +1,6 @@
-// The moment of a capture: a bright tint over the ground just captured that sweeps out from the
-// hero's end of the trail and fades, and a "+N%" rising from the hero. Only the drawing animates: the board has changed before the flash starts, and
+// The moment of a capture: the ground just captured is revealed in a sweep out from the hero's
+// end of the trail (each piece keeps the free ground's colour until the sweep reaches it, then
+// flashes bright and fades to the captured look), and a "+N%" rises from the hero. Only the drawing animates: the board has changed before the flash starts, and
 // nothing waits for it. It runs on real time, so it ends on schedule under a pausing dialog too
 // (a capture that completes a level opens one), and its object destroys itself at the end.
 //
@@ -20,6 +21,7 @@ class MyGrid;
 
 struct CaptureFlashConfig {
     int sortingOrder = 5;          // above the board, under power-ups, enemies and the hero
+    engine::Color cover;           // the free ground's colour, over a piece not yet revealed
     engine::Color tint;            // the flash at its brightest (alpha included)
     float sweepSeconds = 0.12f;    // from the first piece lighting up to the last
     float fadeSeconds = 0.18f;     // each piece's fade once lit
