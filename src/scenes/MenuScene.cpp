@@ -21,10 +21,16 @@
 #include "localization/LocalizationData.h"
 #include "scenes/GuideScene.h"
 #include "services/MyAdmob.h"
-#include "ui/frontend/GuideDialog.h"
+#include "ui/frontend/AvatarButton.h"
+#include "ui/frontend/AvatarManager.h"
+#include "ui/frontend/AvatarPrefabs.h"
+#include "ui/frontend/ChangeAvatarDialog.h"
 #include "ui/frontend/ChooseDifficultyDialog.h"
 #include "ui/frontend/ConfiguredWidgets.h"
+#include "ui/frontend/GuideDialog.h"
 #include "ui/frontend/ImageGreyEffect.h"
+#include "ui/frontend/LeaderboardListView.h"
+#include "ui/frontend/LeaderboardPrefabs.h"
 #include "ui/frontend/LoadingSpinner.h"
 #include "ui/frontend/MainMenu.h"
 #include "ui/frontend/MusicButton.h"
@@ -103,8 +109,7 @@ struct Profile {
     GameObject* signedIn = nullptr;
     GameObject* notSigned = nullptr;
     GameObject* signing = nullptr;
-    UIImage* avatar = nullptr;
-    UIButton* avatarButton = nullptr;
+    AvatarButton* avatar = nullptr;  // the player's picture, a button
     UIText* name = nullptr;
     UIButton* signIn = nullptr;
 };
@@ -115,22 +120,17 @@ GameObject& MakeView(GameObject& card, const std::string& name) {
     return view.gameObject();
 }
 
-Profile BuildProfile(GameObject& root, const ConfigReader& c, const DialogStyle& style,
-                     const SpriteAtlas& atlas) {
+Profile BuildProfile(GameObject& root, const ConfigReader& c, const ConfigReader& avatarButton,
+                     const DialogStyle& style, const SpriteAtlas& atlas) {
     UIImage& card = CreateImage(root, "Profile", Picture(c, "sprite", atlas), true);
     card.raycastTarget = false;
     PlaceBy(card.rectTransform(), c);
     Profile p;
 
     p.signedIn = &MakeView(card.gameObject(), "Signed");
-    const ConfigReader avatarCfg = c.Object("avatar");
-    UIImage& frame = MakePicture(*p.signedIn, "AvatarFrame", avatarCfg.Object("frame"), atlas);
-    p.avatar = &CreateImage(frame.gameObject(), "Avatar", Picture(avatarCfg, "sprite", atlas));
-    p.avatar->preserveAspect = true;
-    const float inset = avatarCfg.FloatAtLeast("inset", 0.f);
-    p.avatar->rectTransform().Stretch(inset, inset, inset, inset);
-    p.avatarButton = &p.avatar->gameObject().AddComponent<UIButton>(
-        [&](UIButton& b) { b.targetGraphic = p.avatar; });
+    // The picture over its round or square frame, placed where the card's "avatar" says.
+    p.avatar = &BuildAvatarButton(*p.signedIn, avatarButton);
+    PlaceBy(*p.avatar->GetComponent<RectTransform>(), c.Object("avatar"));
     const ConfigReader nameCfg = c.Object("name");
     p.name = &Label(*p.signedIn, "PlayerName", nameCfg.FloatAbove("fontSize", 0.f),
                     style.textColor, true, TextAnchor::MiddleLeft);
@@ -210,17 +210,6 @@ GameObject& BuildSettingsPopup(GameObject& parent, const ConfigReader& c, const 
     return *d.root;
 }
 
-// A popup with its title and close button, for content that other parts of the menu fill.
-GameObject& BuildTitledPopup(GameObject& parent, const std::string& name, const ConfigReader& c,
-                             const DialogStyle& style, const SpriteAtlas& atlas, TextID title,
-                             UIButton** closeButton) {
-    Dialog d = MakeDialog(parent, name, c, style, true, title);
-    UIButton& close = MakeCloseButton(*d.panel, c.Object("closeButton"), style, atlas);
-    CloseOnClick(close, *d.root);
-    if (closeButton) *closeButton = &close;
-    return *d.root;
-}
-
 }  // namespace
 
 // --- The whole menu -------------------------------------------------------------------------
@@ -238,7 +227,9 @@ MainMenu& BuildMenuScene(Runtime& rt, const SceneContext& ctx) {
     AddCoverPicture(root, file.Object("background"), atlas);
     MakePicture(root, "Logo", file.Object("logo"), atlas);
 
-    const Profile profile = BuildProfile(root, file.Object("profile"), style, atlas);
+    BuildAvatarManager(rt, ctx.avatars->Object("manager"), ctx.atlas);
+    const Profile profile =
+        BuildProfile(root, file.Object("profile"), ctx.avatars->Object("button"), style, atlas);
 
     RectTransform& column =
         MakeStack(root, "MenuButtons", file.Object("buttons"), UILayoutGroup::Direction::Vertical);
@@ -274,34 +265,33 @@ MainMenu& BuildMenuScene(Runtime& rt, const SceneContext& ctx) {
         BuildDifficultyPopup(popups, popupCfg.Object("chooseDifficulty"), style, atlas);
     GameObject& settingsPopup =
         BuildSettingsPopup(popups, popupCfg.Object("settings"), style, atlas);
-    // The leaderboard list and the avatar choice fill these popups.
-    GameObject& leaderboardPopup = BuildTitledPopup(
-        popups, "LeaderboardPopup", popupCfg.Object("leaderboard"), style, atlas,
-        TextID::TEXT_LEADERBOARD, nullptr);
+    LeaderboardListView& leaderboardView = BuildLeaderboardPopup(popups, *ctx.leaderboard, atlas);
     GuideDialog& guidePopup = BuildGuide(popups, ctx);
-    GameObject& avatarPopup =
-        BuildTitledPopup(popups, "ChangeAvatarDialog", popupCfg.Object("changeAvatar"), style,
-                         atlas, TextID::TEXT_CHANGE_AVATAR, nullptr);
+    ChangeAvatarDialog& avatarDialog = BuildChangeAvatarDialog(popups, *ctx.avatars, atlas);
     BuildConfirmDialog(root, dialogsCfg, atlas);
 
-    const std::string avatarFormat = file.String("avatarSpriteFormat");
-    const std::shared_ptr<const SpriteAtlas> atlasRef = ctx.atlas;
     MainMenu& menu = root.AddComponent<MainMenu>([&](MainMenu& m) {
         m.m_resumeButton = resume.button;
         m.m_leaderboardButton = &leaderboard.button->gameObject();
-        m.m_changeAvatarDialog = &avatarPopup;
-        m.m_leaderboardPopup = &leaderboardPopup;
+        m.m_changeAvatarDialog = &avatarDialog.gameObject();
+        m.m_leaderboardPopup = leaderboardView.m_leaderboardPopup;
         m.m_chooseModePopup = difficulty.root;
         m.m_guidePopup = &guidePopup.gameObject();
         m.m_settingsPopup = &settingsPopup;
         m.m_signedParent = profile.signedIn;
         m.m_notSignedParent = profile.notSigned;
         m.m_signingParent = profile.signing;
-        m.m_playerAvatar = profile.avatar;
+        m.m_playerAvatar = profile.avatar->m_avatar;
         m.m_playerName = profile.name;
-        m.m_avatarSprite = [atlasRef, avatarFormat](int id) -> SpritePtr {
-            const std::string name = LocalizationData::Format(avatarFormat, {std::to_string(id)});
-            return atlasRef->Has(name) ? atlasRef->Get(name) : nullptr;
+        // Showing an avatar also puts its frame under it; a stored id outside the offered ones
+        // shows the nearest.
+        Ref<AvatarButton> picture = profile.avatar;
+        m.m_avatarSprite = [picture](int id) -> SpritePtr {
+            AvatarButton* button = picture.Get();
+            const AvatarManager* avatars = AvatarManager::Instance.Get();
+            if (!button || !avatars) return nullptr;
+            button->SetAvatarId(avatars->ClampId(id));
+            return button->m_avatar->sprite;
         };
         m.m_privacyPolicyUrl = file.String("privacyPolicyUrl");
     });
@@ -313,7 +303,12 @@ MainMenu& BuildMenuScene(Runtime& rt, const SceneContext& ctx) {
     OnClick(*privacy.button, menu, &MainMenu::OnBtnClicked_PrivacyPolicy);
     OnClick(*exit.button, menu, &MainMenu::OnBtnClicked_ExitGame);
     OnClick(*profile.signIn, menu, &MainMenu::OnBtnClicked_Signing);
-    OnClick(*profile.avatarButton, menu, &MainMenu::OnBtnClicked_ChangeAvatar);
+    profile.avatar->ClickHandler = [ref = Ref<MainMenu>(&menu)](AvatarButton&) {
+        if (MainMenu* m = ref.Get()) m->OnBtnClicked_ChangeAvatar();
+    };
+    avatarDialog.OnChangedAvatar = [ref = Ref<MainMenu>(&menu)] {
+        if (MainMenu* m = ref.Get()) m->UpdatePlayerAvatar();
+    };
     if (ctx.autoplay) rt.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
     return menu;
 }

@@ -68,6 +68,8 @@ void LoadSceneFiles(SceneContext& ctx) {
     ctx.loadingScene = ConfigReader::FromFile(ctx.assetDir + "/config/scene_loading.json");
     ctx.playScene = ConfigReader::FromFile(ctx.assetDir + "/config/scene_play.json");
     ctx.menuScene = ConfigReader::FromFile(ctx.assetDir + "/config/scene_menu.json");
+    ctx.avatars = ConfigReader::FromFile(ctx.assetDir + "/config/avatars.json");
+    ctx.leaderboard = ConfigReader::FromFile(ctx.assetDir + "/config/leaderboard.json");
     ctx.audio = ConfigReader::FromFile(ctx.assetDir + "/config/audio.json");
     ctx.ads = MyAdmob::Config::Load(ctx.assetDir + "/config/ads.json");
     ctx.gameService = MyPlayGameServices::Config::Load(ctx.assetDir + "/config/game_service.json");

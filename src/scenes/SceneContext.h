@@ -32,6 +32,8 @@ struct SceneContext {
     std::optional<ConfigReader> loadingScene;
     std::optional<ConfigReader> playScene;
     std::optional<ConfigReader> menuScene;
+    std::optional<ConfigReader> avatars;      // the avatars and their choice dialog
+    std::optional<ConfigReader> leaderboard;  // the leaderboard popup
     std::optional<ConfigReader> audio;
     MyAdmob::Config ads;
     MyPlayGameServices::Config gameService;
