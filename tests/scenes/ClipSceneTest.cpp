@@ -76,7 +76,10 @@ TEST(ClipSceneTest, AClipPlaysAndLoopsInAWorldOfItsOwn) {
     GameStorage::UseStore(menuStore.get());
     {
         Runtime menu;
-        MyGrid& menuGrid = menu.CreateObject("MyGrid").AddComponent<MyGrid>();
+        MyGrid& menuGrid = menu.CreateObject("MyGrid").AddComponent<MyGrid>([](MyGrid& g) {
+            g.m_width = 12;  // a board is at least 3 x 3 cells
+            g.m_height = 8;
+        });
         Canvas& canvas = CreateCanvas(menu);
         RectTransform& box = CreateUIObject(canvas.gameObject(), "Clip");
         auto& view = box.gameObject().AddComponent<UIWorldView>();
