@@ -29,7 +29,7 @@ const char* CommandLine::Usage() {
            "  --record FILE      write a replay of what is played to FILE\n"
            "  --replay FILE      play the replay FILE back (exit 3 if it ends elsewhere)\n"
            "  --record-clips DIR record the guide's clips from their scripts into DIR\n"
-           "  --guide            open the guide before the game\n"
+           "  --guide            open the main menu with the guide showing\n"
            "  --help             print this help\n"
            "  --version          print the version\n";
 }
