@@ -54,6 +54,30 @@ Vec2 UIText::PreferredSize(float wrapWidth) const {
     return px / scale;
 }
 
+int UITextFitGroup::Fit(const UIText* member, int ownPixels) {
+    int smallest = ownPixels;
+    bool known = false;
+    for (auto& [who, pixels] : m_members) {
+        if (who == member) {
+            pixels = ownPixels;
+            known = true;
+        } else {
+            smallest = std::min(smallest, pixels);
+        }
+    }
+    if (!known) m_members.emplace_back(member, ownPixels);
+    return smallest;
+}
+
+void UITextFitGroup::Leave(const UIText* member) {
+    std::erase_if(m_members, [member](const auto& m) { return m.first == member; });
+}
+
+void UIText::OnDestroy() {
+    if (fitGroup) fitGroup->Leave(this);
+    UIGraphic::OnDestroy();
+}
+
 int UIText::DrawnPixelSize(const UIRenderState& state) {
     float scale = std::abs(state.frame.scale.y);
     int full = std::max(1, int(std::lround(fontSize * scale)));
@@ -61,7 +85,7 @@ int UIText::DrawnPixelSize(const UIRenderState& state) {
     int box[2] = {int(state.rect.w), int(state.rect.h)};
     if (m_fitText == text && m_fitBox[0] == box[0] && m_fitBox[1] == box[1] &&
         m_fitMax == fontSize && m_fitMin == minSize)
-        return m_fitPixels;
+        return fitGroup ? fitGroup->Fit(this, m_fitPixels) : m_fitPixels;
     Renderer* r = FindRenderer();
     int lo = std::max(1, std::min(full, int(std::lround(minSize * scale))));
     int answer = lo;
@@ -88,7 +112,7 @@ int UIText::DrawnPixelSize(const UIRenderState& state) {
     m_fitMax = fontSize;
     m_fitMin = minSize;
     m_fitPixels = answer;
-    return answer;
+    return fitGroup ? fitGroup->Fit(this, answer) : answer;
 }
 
 float UIText::CaretOffset(int byteIndex) const {

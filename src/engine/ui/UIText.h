@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/TextStyle.h"
 #include "engine/ui/UIGraphic.h"
@@ -17,6 +19,20 @@
 namespace engine {
 
 class Font;
+class UIText;
+
+// Labels that read at one size, such as the captions of a row of buttons: each best-fit
+// member is drawn at the smallest size any member needed to fit its own rectangle the last
+// time it was drawn, so one long translation does not leave its button alone in small type.
+class UITextFitGroup {
+public:
+    // Called by a member each time it is drawn; answers the size it is to use.
+    int Fit(const UIText* member, int ownPixels);
+    void Leave(const UIText* member);
+
+private:
+    std::vector<std::pair<const UIText*, int>> m_members;
+};
 
 class UIText : public UIGraphic {
 public:
@@ -30,6 +46,8 @@ public:
     // rectangle.
     bool bestFit = false;
     float minSize = 12.f;
+    // With bestFit: the labels this one keeps the same size as (null: none).
+    std::shared_ptr<UITextFitGroup> fitGroup;
     // A copy drawn first, `shadowOffset` canvas units away; transparent: none.
     Color shadowColor{0.f, 0.f, 0.f, 0.f};
     Vec2 shadowOffset{0.f, 2.f};
@@ -65,6 +83,7 @@ public:
 
     void Draw(Renderer& renderer, const UIRenderState& state) override;
     void OnCanvasLayout() override;
+    void OnDestroy() override;
 
 private:
     TextStyle StyleAt(float pixelSize) const;

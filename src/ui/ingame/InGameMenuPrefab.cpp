@@ -129,14 +129,18 @@ struct LeadOnButtons {
 };
 
 // The view-result and main-menu buttons of the end-of-run dialogs.
+// Side by side, their captions keep one size: "Xem Kết Quả" does not shrink alone.
 void MakeEndOfRunButtons(GameObject& panel, const ConfigReader& c, const DialogStyle& style,
                          const SpriteAtlas& atlas, LeadOnButtons& leadOn) {
-    leadOn.viewResult.push_back(MakeButton(panel, "ViewResultButton", c.Object("viewResultButton"),
-                                           style, atlas, TextID::TEXT_VIEW_RESULT)
-                                    .button);
-    leadOn.mainMenu.push_back(MakeButton(panel, "MainMenuButton", c.Object("mainMenuButton"),
-                                         style, atlas, TextID::TEXT_MAIN_MENU)
-                                  .button);
+    Button view = MakeButton(panel, "ViewResultButton", c.Object("viewResultButton"), style,
+                             atlas, TextID::TEXT_VIEW_RESULT);
+    Button menu = MakeButton(panel, "MainMenuButton", c.Object("mainMenuButton"), style, atlas,
+                             TextID::TEXT_MAIN_MENU);
+    auto row = std::make_shared<UITextFitGroup>();
+    for (UIText* label : {view.label, menu.label})
+        if (label) label->fitGroup = row;
+    leadOn.viewResult.push_back(view.button);
+    leadOn.mainMenu.push_back(menu.button);
 }
 
 GameObject& BuildFailDialog(GameObject& parent, const ConfigReader& c, const DialogStyle& style,
