@@ -28,8 +28,22 @@ if [ $window -eq 1 ]; then
   exec 3< <(Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp 2>/dev/null)
   xvfb=$!
   read -r -t 10 display <&3 || { echo "soak: Xvfb did not start"; exit 1; }
-  DISPLAY=":$display" "$bin" --autoplay --test-config --seed 2024 --size 1280x720 \
-    --data-dir "$work/data" >"$work/log" 2>&1 &
+  # The GL driver that SDL opens at run time is closed again before the leak check, which
+  # then reports what the driver keeps for the process's life with stacks it cannot name.
+  # Loaded from the start (after the sanitizer's own runtime, which must come first) it stays,
+  # and the check sees only our allocations and those the suppressions file names.
+  preload=""
+  asan_rt=$(gcc -print-file-name=libasan.so 2>/dev/null || true)
+  multiarch=$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)
+  if [ -f "$asan_rt" ]; then
+    preload=$asan_rt
+    for lib in "/usr/lib/$multiarch/libGLX_mesa.so.0" "/usr/lib/$multiarch/dri/swrast_dri.so" \
+               "/usr/lib/$multiarch/libudev.so.1"; do
+      [ -f "$lib" ] && preload="$preload $lib"
+    done
+  fi
+  DISPLAY=":$display" LD_PRELOAD="$preload" "$bin" --autoplay --test-config --seed 2024 \
+    --size 1280x720 --data-dir "$work/data" >"$work/log" 2>&1 &
   pid=$!
   ( sleep $((minutes * 60)); kill -TERM $pid 2>/dev/null ) &
 else
