@@ -13,23 +13,30 @@ xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=dummy
 
-size_of_window() { # args... : starts the game, prints its window's size, stops it
+size_of_window() { # expected args... : starts the game, prints its window's size, stops it
+  local want=$1
+  shift
   "$bin" --data-dir "$work/data" "$@" >"$work/game.log" 2>&1 &
-  local game=$! win=""
-  for _ in $(seq 100); do
+  local game=$! win="" size=""
+  # Generous waits: a loaded machine (the whole suite runs in parallel) starts slowly.
+  for _ in $(seq 300); do
     win=$(xdotool search --pid $game 2>/dev/null | head -n1 || true)
     [ -n "$win" ] && break
     sleep 0.1
   done
-  sleep 0.5
-  [ -n "$win" ] && xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}'
+  for _ in $(seq 50); do
+    [ -n "$win" ] && size=$(xdotool getwindowgeometry "$win" 2>/dev/null | awk '/Geometry/ {print $2}')
+    [ "$size" = "$want" ] && break
+    sleep 0.1
+  done
+  echo "$size"
   kill -TERM $game 2>/dev/null
   wait $game
 }
-first=$(size_of_window --size 900x600)
+first=$(size_of_window 900x600 --size 900x600)
 [ "$first" = "900x600" ] || { echo "--size 900x600 opened $first"; exit 1; }
-again=$(size_of_window)
+again=$(size_of_window 900x600)
 [ "$again" = "900x600" ] || { echo "the next start opened $again, not the size left"; cat "$work/game.log"; exit 1; }
-given=$(size_of_window --size 640x480)
+given=$(size_of_window 640x480 --size 640x480)
 [ "$given" = "640x480" ] || { echo "--size 640x480 opened $given"; exit 1; }
 echo "window memory: ok"
