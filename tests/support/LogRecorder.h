@@ -37,6 +37,9 @@ public:
             if (l.type == type && l.text.find(part) != std::string::npos) found.push_back(l.text);
         return found;
     }
+    int CountContaining(engine::LogType type, const std::string& part) const {
+        return int(Containing(type, part).size());
+    }
 
 private:
     std::uint64_t m_id = 0;

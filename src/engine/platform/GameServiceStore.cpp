@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/log/Log.h"
+#include "engine/prefs/SqliteFiles.h"
 
 namespace engine {
 namespace {
@@ -56,24 +57,7 @@ std::int64_t ScoreBucket(std::int64_t score, int level) {
     return level == 0 ? score : static_cast<std::int64_t>(OrderKey(score) >> (8 * level));
 }
 
-bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
-
-std::string UtcTimestamp() {
-    using namespace std::chrono;
-    auto now = floor<seconds>(system_clock::now());
-    auto day = floor<days>(now);
-    year_month_day ymd{day};
-    hh_mm_ss hms{now - day};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                  static_cast<int>(hms.seconds().count()));
-    return buf;
-}
+using sqlite_files::IsDamage;
 
 // --- Statements ---------------------------------------------------------------------------------
 // Prepared once per connection and kept (the page queries run a dozen statements; preparing
@@ -203,26 +187,24 @@ std::unique_ptr<GameServiceStore> GameServiceStore::Open(const std::string& path
     std::unique_ptr<GameServiceStore> store(new GameServiceStore());
     std::string reason;
     bool damaged = false;
+    const std::vector<bool> sideFilesBefore = sqlite_files::SideFilesPresent(path);
     if (!ec && store->OpenFile(path, reason, damaged)) {
         store->m_path = path;
         return store;
     }
     if (ec) reason = "cannot create the folder \"" + parent.string() + "\": " + ec.message();
     if (damaged) {
-        std::string aside = path + ".damaged-" + UtcTimestamp();
-        std::filesystem::rename(path, aside, ec);
-        if (!ec) {
-            for (const char* side : {"-wal", "-journal"}) {
-                std::error_code sideEc;
-                if (std::filesystem::exists(path + side, sideEc))
-                    std::filesystem::rename(path + side, aside + side, sideEc);
-            }
+        std::string moveError;
+        const std::string aside = sqlite_files::MoveAside(path, sideFilesBefore, moveError);
+        if (!aside.empty()) {
             Log::Error("game service: the file \"" + path + "\" is damaged (" + reason +
                        "); moved it to \"" + aside + "\" and started an empty one.");
             if (store->OpenFile(path, reason, damaged)) {
                 store->m_path = path;
                 return store;
             }
+        } else {
+            reason += "; it cannot be moved aside: " + moveError;
         }
     }
     Log::Error("game service: cannot use the file \"" + path + "\" (" + reason + ")" + inMemory);

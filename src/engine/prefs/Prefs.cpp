@@ -18,9 +18,14 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/prefs/SqliteFiles.h"
 
 namespace engine {
 namespace {
+
+using sqlite_files::IsDamage;
+using sqlite_files::MoveAside;
+using sqlite_files::SideFilesPresent;
 
 // File layout, version 1 (kept in PRAGMA user_version): one row per key. `kind` says which
 // value columns are set: 0 int_value; 1 real_value, with the float's bit pattern in int_value
@@ -59,16 +64,6 @@ constexpr Column kColumns[] = {{"key", "TEXT", 1},
 // level-completion save would then stall the frame on slow phone storage. The
 // game can afford to lose the last moments before a power cut, not frame hitches, so NORMAL.
 constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
-
-// Files SQLite keeps beside the database; they belong to it and move with it.
-constexpr const char* kSideFiles[] = {"-wal", "-journal", "-shm"};
-
-// Errors that say the bytes of the file are not a usable database (as opposed to a file we may
-// not read, a full disk or a lock held by someone else).
-bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
 
 constexpr const char* kLockHint = "; is another copy of the game running?";
 
@@ -125,72 +120,6 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
 
 int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-std::string UtcTimestamp() {
-    using namespace std::chrono;
-    auto now = floor<seconds>(system_clock::now());
-    auto day = floor<days>(now);
-    year_month_day ymd{day};
-    hh_mm_ss hms{now - day};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                  static_cast<int>(hms.seconds().count()));
-    return buf;
-}
-
-bool Exists(const std::string& p) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
-}
-
-// Which of the side files exist now.
-std::vector<bool> SideFilesPresent(const std::string& path) {
-    std::vector<bool> present;
-    for (const char* side : kSideFiles) present.push_back(Exists(path + side));
-    return present;
-}
-
-// Renames the damaged file (and the journal files beside it) to a name that is not taken yet.
-// `sideFilesBefore` says which side files were there before the store looked at the file: an
-// empty one that appeared since is the store's own leftover and is removed instead.
-// Answers the new name, or "" with `error` set when the file could not be moved.
-std::string MoveAside(const std::string& path, const std::vector<bool>& sideFilesBefore,
-                      std::string& error) {
-    std::string base = path + ".damaged-" + UtcTimestamp();
-    std::string target;
-    for (int n = 1; n < 1000 && target.empty(); ++n) {
-        std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-        bool taken = Exists(candidate);
-        for (const char* side : kSideFiles) taken = taken || Exists(candidate + side);
-        if (!taken) target = candidate;
-    }
-    if (target.empty()) {
-        error = "every name for the moved-aside copy is taken";
-        return "";
-    }
-    std::error_code ec;
-    std::filesystem::rename(path, target, ec);
-    if (ec) {
-        error = ec.message();
-        return "";
-    }
-    for (size_t i = 0; i < std::size(kSideFiles); ++i) {
-        std::string side = path + kSideFiles[i];
-        if (!Exists(side)) continue;
-        if (!sideFilesBefore[i] && std::filesystem::file_size(side, ec) == 0 && !ec) {
-            std::filesystem::remove(side, ec);
-            continue;
-        }
-        std::filesystem::rename(side, target + kSideFiles[i], ec);
-        if (ec) {
-            Log::Warning("Could not move \"" + side + "\" beside \"" + target +
-                         "\": " + ec.message());
-        }
-    }
-    return target;
 }
 
 int ClampToInt(sqlite3_int64 v) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "support/LogRecorder.h"
 
 namespace prefs_test {
 
@@ -58,38 +59,7 @@ private:
     fs::path m_dir;
 };
 
-// Records every log line while it lives; keeps standard error quiet meanwhile.
-class LogRecorder {
-public:
-    struct Line {
-        std::string text;
-        engine::LogType type;
-    };
-    LogRecorder() {
-        engine::Log::SetEchoToStderr(false);
-        m_id = engine::Log::AddHandler(
-            [this](const std::string& m, const std::string&, engine::LogType t) {
-                m_lines.push_back({m, t});
-            });
-    }
-    ~LogRecorder() {
-        engine::Log::RemoveHandler(m_id);
-        engine::Log::SetEchoToStderr(true);
-    }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    const std::vector<Line>& Lines() const { return m_lines; }
-    int CountContaining(engine::LogType type, const std::string& part) const {
-        int n = 0;
-        for (const auto& l : m_lines) n += l.type == type && l.text.find(part) != std::string::npos;
-        return n;
-    }
-
-private:
-    std::uint64_t m_id = 0;
-    std::vector<Line> m_lines;
-};
+using testing_support::LogRecorder;
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
