@@ -33,6 +33,7 @@
 #include "ui/frontend/LeaderboardPrefabs.h"
 #include "ui/frontend/LoadingSpinner.h"
 #include "ui/frontend/MainMenu.h"
+#include "ui/frontend/MenuLayout.h"
 #include "ui/frontend/MusicButton.h"
 #include "ui/frontend/SoundButton.h"
 #include "ui/frontend/ToggleAutoRunButton.h"
@@ -106,6 +107,7 @@ void CloseOnClick(UIButton& button, GameObject& popup) {
 // --- The profile card -----------------------------------------------------------------------
 
 struct Profile {
+    RectTransform* card = nullptr;
     GameObject* signedIn = nullptr;
     GameObject* notSigned = nullptr;
     GameObject* signing = nullptr;
@@ -126,6 +128,7 @@ Profile BuildProfile(GameObject& root, const ConfigReader& c, const ConfigReader
     card.raycastTarget = false;
     PlaceBy(card.rectTransform(), c);
     Profile p;
+    p.card = &card.rectTransform();
 
     p.signedIn = &MakeView(card.gameObject(), "Signed");
     // The picture over its round or square frame, placed where the card's "avatar" says.
@@ -225,7 +228,7 @@ MainMenu& BuildMenuScene(Runtime& rt, const SceneContext& ctx) {
     canvas.sortingOrder = file.Int("sortingOrder");
     GameObject& root = canvas.gameObject();
     AddCoverPicture(root, file.Object("background"), atlas);
-    MakePicture(root, "Logo", file.Object("logo"), atlas);
+    UIImage& logo = MakePicture(root, "Logo", file.Object("logo"), atlas);
 
     BuildAvatarManager(rt, ctx.avatars->Object("manager"), ctx.atlas);
     const Profile profile =
@@ -256,6 +259,17 @@ MainMenu& BuildMenuScene(Runtime& rt, const SceneContext& ctx) {
                                 style, atlas, LocalizationData::kNoText);
     Button exit = MakeButton(cornerRow.gameObject(), "ExitButton", corner.Object("exit"), style,
                              atlas, LocalizationData::kNoText);
+
+    const ConfigReader portrait = file.Object("portrait");
+    root.AddComponent<MenuLayout>([&](MenuLayout& l) {
+        l.m_canvas = &canvas;
+        l.m_landscapeReference = Size(file, "referenceResolution");
+        l.m_portraitReference = Size(portrait, "referenceResolution");
+        l.Add(logo.rectTransform(), file.Object("logo"), portrait.Object("logo"));
+        l.Add(*profile.card, file.Object("profile"), portrait.Object("profile"));
+        l.Add(column, buttons, portrait.Object("buttons"));
+        l.Add(cornerRow, corner, portrait.Object("cornerButtons"));
+    });
 
     RectTransform& popupsRect = CreateUIObject(root, "Popups");
     popupsRect.Stretch();

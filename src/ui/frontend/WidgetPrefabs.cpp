@@ -159,6 +159,7 @@ public:
 };
 
 // Scales its dialog's object to the screen (AddScreenFit).
+constexpr float kMinScreenScale = 0.1f;
 class ScreenFit : public Component {
 public:
     Ref<RectTransform> panel;
@@ -181,7 +182,9 @@ private:
         room.y -= banner;
         const float fit = std::min((room.x - 2.f * margin) / p->sizeDelta.x,
                                    (room.y - 2.f * margin) / p->sizeDelta.y);
-        const float scale = std::clamp(fit, 1.f, std::max(1.f, maxScale));
+        // A screen too narrow or too short for the dialog shrinks it to fit, so that no part
+        // of it (its close button) is ever off the screen; a roomy one grows it up to maxScale.
+        const float scale = std::clamp(fit, kMinScreenScale, std::max(1.f, maxScale));
         self->localScale = {scale, scale};
         self->anchoredPosition.y = -banner * 0.5f;
     }

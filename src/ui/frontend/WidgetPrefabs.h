@@ -108,9 +108,10 @@ void AddPopIn(engine::GameObject& on, engine::RectTransform& panel, float second
 
 // Fits a dialog to the screen: each frame `on` (the dialog's full-screen object) is moved to
 // the middle of the room above the advertising banner, and scaled so that `panel` keeps
-// `margin` canvas units free on its tighter sides, by 1 at least and `maxScale` at most. A
-// popup laid out for a landscape phone so reads larger on a portrait screen, and stays as
-// laid out on the screen it was made for.
+// `margin` canvas units free on its tighter sides, by `maxScale` at most. A roomy screen so
+// shows the popup larger (never beyond `maxScale`, nor smaller than laid out while it fits);
+// a screen too small for it shrinks it, so that all of it, its close button too, stays on
+// the screen.
 void AddScreenFit(engine::GameObject& on, engine::RectTransform& panel, float margin,
                   float maxScale);
 

@@ -352,4 +352,30 @@ TEST_F(WidgetsTest, ShrinkingPanelKeepsItsFirstStateUntilTheFirstToggle) {
     EXPECT_EQ(panel.localScale, (Vec2{0.f, 0.f}));
 }
 
+// A dialog grows on a roomy screen up to its limit and shrinks on a screen too small for it
+// (a tall window's narrower canvas), so its corners and close button never leave the screen.
+TEST_F(WidgetsTest, DialogsFitTheScreenBothWays) {
+    const Vec2 screen = canvas.ScreenSize();
+    struct Case {
+        float canvasWidth, expected;
+    } cases[] = {
+        {screen.x, (screen.x - 80.f) / 1100.f},  // some room to spare: a little larger
+        {screen.x * 4.f, 1.35f},                  // roomy: up to the limit
+        {960.f, 0.8f},                            // too narrow: (960 - 2 * 40) / 1100
+        {660.f, 0.527273f},                       // narrower still: 580 / 1100
+    };
+    RectTransform& popup = CreateUIObject(canvas.gameObject(), "Popup");
+    popup.Stretch();
+    RectTransform& panel = CreateUIObject(popup.gameObject(), "Panel");
+    panel.Place({0.5f, 0.5f}, {}, {1100.f, 200.f});
+    AddScreenFit(popup.gameObject(), panel, 40.f, 1.35f);
+    canvas.scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    for (const Case& c : cases) {
+        canvas.constantScale = screen.x / c.canvasWidth;
+        h.Run(1);
+        EXPECT_NEAR(popup.localScale.x, c.expected, 1e-4f) << "canvas " << c.canvasWidth << " wide";
+        EXPECT_FLOAT_EQ(popup.localScale.y, popup.localScale.x);
+    }
+}
+
 }  // namespace
