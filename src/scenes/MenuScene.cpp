@@ -97,6 +97,17 @@ UIButton& MakeCloseButton(GameObject& panel, const ConfigReader& c, const Dialog
     return *MakeButton(panel, "CloseButton", c, style, atlas, LocalizationData::kNoText).button;
 }
 
+// Opens the guide at the menu's first frame, once every component of the menu has started
+// (the menu shows the banner when it starts; the guide hides it).
+class OpenGuideAtStart : public Component {
+public:
+    Ref<MainMenu> menu;
+    void Update() override {
+        if (MainMenu* m = menu.Get()) m->OnBtnClicked_Guide();
+        runtime().Destroy(gameObject());
+    }
+};
+
 void CloseOnClick(UIButton& button, GameObject& popup) {
     Ref<GameObject> ref = &popup;
     button.onClick.Add([ref] {
@@ -323,6 +334,11 @@ MainMenu& BuildMenuScene(Runtime& rt, const SceneContext& ctx) {
     avatarDialog.OnChangedAvatar = [ref = Ref<MainMenu>(&menu)] {
         if (MainMenu* m = ref.Get()) m->UpdatePlayerAvatar();
     };
+    if (ctx.openGuide) {
+        ctx.openGuide = false;
+        rt.CreateObject("OpenGuide").AddComponent<OpenGuideAtStart>(
+            [&](OpenGuideAtStart& o) { o.menu = &menu; });
+    }
     if (ctx.autoplay) rt.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
     return menu;
 }

@@ -42,8 +42,9 @@ struct SceneContext {
     // The guide popup's layout and its content with the clips (read at start-up).
     std::optional<ConfigReader> guide;
     std::shared_ptr<const GuideConfig> guideContent;
-    // The main menu opens with its guide popup open (--guide).
-    bool openGuide = false;
+    // The first main menu opens with its guide popup open (--guide); the menu clears it, so a
+    // later return to the menu opens as usual.
+    mutable bool openGuide = false;
 };
 
 // Reads the scene files of `context.assetDir`; throws ConfigError naming the file.

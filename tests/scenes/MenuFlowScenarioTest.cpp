@@ -106,4 +106,31 @@ TEST(MenuFlowScenarioTest, AFailedRunEndsInItsResultAndTheMenuOffersNoResume) {
     GameStorage::UseStore(nullptr);
 }
 
+// --guide: the first menu opens on the guide, without the banner over it; coming back to the
+// menu later opens it as usual.
+TEST(MenuFlowScenarioTest, TheGuideOptionOpensTheFirstMenuOnTheGuideOnly) {
+    testing_support::FakeGameServiceClient service;
+    testing_support::TempDir dir;
+    std::unique_ptr<Prefs> prefs = Prefs::Open(dir.File("settings.db"));
+    GameStorage::UseStore(prefs.get());
+    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+    ctx.useTestConfig = true;
+    ctx.openGuide = true;
+    {
+        Runtime rt(4242);
+        rt.Module<Input>();
+        rt.Module<Audio>().SetOutput(Audio::Output::None);
+        testing_support::AddGameService(rt, service);
+        RegisterScenes(rt, ctx);
+        for (int pass = 0; pass < 2; ++pass) {
+            rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
+            for (int i = 0; i < 3; ++i) rt.Frame(1.f / 60.f);
+            MainMenu* menu = MainMenu::Instance.Get();
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->m_guidePopup->ActiveSelf(), pass == 0) << "pass " << pass;
+        }
+    }
+    GameStorage::UseStore(nullptr);
+}
+
 }  // namespace
