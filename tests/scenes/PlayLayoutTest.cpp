@@ -37,17 +37,19 @@ struct Size {
 
 std::string Name(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
-bool Overlap(SDL_FRect a, SDL_FRect b) {
+bool Overlap(RectF a, RectF b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-bool Inside(SDL_FRect inner, SDL_FRect outer, float slack = 0.5f) {
+bool Inside(RectF inner, RectF outer, float slack = 0.5f) {
     return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
            inner.x + inner.w <= outer.x + outer.w + slack &&
            inner.y + inner.h <= outer.y + outer.h + slack;
 }
 
-SDL_FRect Scaled(SDL_FRect r, float s) { return {r.x * s, r.y * s, r.w * s, r.h * s}; }
+RectF Scaled(RectF r, float s) {
+    return {r.x * s, r.y * s, r.w * s, r.h * s};
+}
 
 PlayLayoutConfig ShippedConfig() {
     static const SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
@@ -102,8 +104,8 @@ TEST(PlayLayoutTest, DefaultControlsKeepOffTheBoardAtEveryWindowShape) {
         SCOPED_TRACE(Name(s));
         const Vec2 screen{float(s.w), float(s.h)};
         const PlayLayoutFrame f = ComputePlayLayout(config, screen);
-        const SDL_FRect whole{0.f, 0.f, screen.x, screen.y};
-        const SDL_FRect board = Scaled(f.board, f.scale);
+        const RectF whole{0.f, 0.f, screen.x, screen.y};
+        const RectF board = Scaled(f.board, f.scale);
         EXPECT_EQ(f.portrait, s.h > s.w);
         EXPECT_TRUE(Inside(board, whole));
         EXPECT_NEAR(f.board.w / f.board.h, aspect, 1e-3f);
@@ -115,8 +117,8 @@ TEST(PlayLayoutTest, DefaultControlsKeepOffTheBoardAtEveryWindowShape) {
         const float shortSide = std::min(screen.x, screen.y);
         const bool phone = std::max(screen.x, screen.y) / shortSide >= 1.6f;
         const float fingerPixels = phone ? 48.f * shortSide / 360.f : 0.f;
-        for (const SDL_FRect& arrowUnits : f.arrows) {
-            const SDL_FRect arrow = Scaled(arrowUnits, f.scale);
+        for (const RectF& arrowUnits : f.arrows) {
+            const RectF arrow = Scaled(arrowUnits, f.scale);
             EXPECT_FALSE(Overlap(arrow, board)) << "an arrow at " << arrow.x << "," << arrow.y;
             EXPECT_TRUE(Inside(arrow, whole)) << "an arrow at " << arrow.x << "," << arrow.y;
             EXPECT_GE(std::min(arrow.w, arrow.h), fingerPixels);
@@ -127,7 +129,7 @@ TEST(PlayLayoutTest, DefaultControlsKeepOffTheBoardAtEveryWindowShape) {
         // the joystick summoned only below it. Landscape: most of the height.
         if (f.portrait) {
             EXPECT_GE(board.w, 0.95f * screen.x);
-            for (const SDL_FRect& arrow : f.arrows) EXPECT_GE(arrow.y, f.board.y + f.board.h);
+            for (const RectF& arrow : f.arrows) EXPECT_GE(arrow.y, f.board.y + f.board.h);
             EXPECT_GE(f.joystickArea.y * screen.y, board.y + board.h + config.joystickRadius);
             EXPECT_LE(f.joystickArea.y + f.joystickArea.h, 1.f + 1e-4f);
         } else {
@@ -152,7 +154,7 @@ TEST(PlayLayoutTest, TheSceneFollowsTheWindowWhenItIsResized) {
         const Vec2 half{layout.config.board.x * 0.5f, layout.config.board.y * 0.5f};
         const Vec2 topLeft = camera->WorldToScreenPoint({-half.x, half.y});
         const Vec2 bottomRight = camera->WorldToScreenPoint({half.x, -half.y});
-        const SDL_FRect board = Scaled(f.board, f.scale);
+        const RectF board = Scaled(f.board, f.scale);
         EXPECT_NEAR(topLeft.x, board.x, 0.5f);
         EXPECT_NEAR(topLeft.y, board.y, 0.5f);
         EXPECT_NEAR(bottomRight.x, board.x + board.w, 0.5f);
@@ -162,8 +164,8 @@ TEST(PlayLayoutTest, TheSceneFollowsTheWindowWhenItIsResized) {
         const std::vector<ArrowButton*> arrows = window.Arrows();
         ASSERT_EQ(arrows.size(), 4u);
         for (ArrowButton* b : arrows) {
-            const SDL_FRect on = b->m_rectTransform->ScreenRect();
-            const SDL_FRect want = Scaled(f.arrows[size_t(b->m_direction)], f.scale);
+            const RectF on = b->m_rectTransform->ScreenRect();
+            const RectF want = Scaled(f.arrows[size_t(b->m_direction)], f.scale);
             EXPECT_NEAR(on.x, want.x, 0.5f);
             EXPECT_NEAR(on.y, want.y, 0.5f);
             EXPECT_FALSE(Overlap(on, board));
@@ -202,7 +204,7 @@ TEST(PlayLayoutTest, EveryButtonOfTheHudAndTheDialogsIsFingerSizedAndOnScreen) {
     for (Size s : {Size{720, 1280}, Size{1280, 720}}) {
         SCOPED_TRACE(Name(s));
         window.Resize(s, 60);  // the level's start dialog has popped up
-        const SDL_FRect whole{0.f, 0.f, float(s.w), float(s.h)};
+        const RectF whole{0.f, 0.f, float(s.w), float(s.h)};
         GameObject* menu = window.rt->Find("InGameMenu");
         ASSERT_NE(menu, nullptr);
         std::vector<GameObject*> targets;
@@ -214,10 +216,10 @@ TEST(PlayLayoutTest, EveryButtonOfTheHudAndTheDialogsIsFingerSizedAndOnScreen) {
         for (GameObject* target : targets) {
             // What a press can land on: the button's own pictures that take the pointer.
             bool any = false;
-            SDL_FRect hit{};
+            RectF hit{};
             for (UIGraphic* g : target->GetComponentsInChildren<UIGraphic>(true)) {
                 if (!g->raycastTarget) continue;
-                const SDL_FRect r = g->rectTransform().ScreenRect();
+                const RectF r = g->rectTransform().ScreenRect();
                 if (!any) hit = r;
                 const float x1 = std::max(hit.x + hit.w, r.x + r.w);
                 const float y1 = std::max(hit.y + hit.h, r.y + r.h);

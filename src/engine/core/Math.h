@@ -1,4 +1,4 @@
-// Value types of positions, directions, cells and cell rectangles.
+// Value types of positions, directions, cells, cell and screen rectangles, colours.
 #pragma once
 
 #include <cmath>
@@ -86,6 +86,25 @@ struct IntRect {
     constexpr bool Contains(Int2 c) const {
         return c.x >= x && c.x < x + width && c.y >= y && c.y < y + height;
     }
+};
+
+// A rectangle on the screen or in interface space: x, y at its top-left corner, w to the
+// right, h downward (render pixels unless said otherwise).
+struct RectF {
+    float x = 0.f;
+    float y = 0.f;
+    float w = 0.f;
+    float h = 0.f;
+    constexpr bool operator==(const RectF&) const = default;
+};
+
+// A rectangle of whole pixels, laid out as RectF.
+struct RectI {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    constexpr bool operator==(const RectI&) const = default;
 };
 
 struct Color {

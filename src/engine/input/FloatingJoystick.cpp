@@ -42,14 +42,14 @@ Vec2 FloatingJoystick::KnobPosition() const {
     return m_knob;
 }
 
-SDL_FRect FloatingJoystick::ResolvedArea() const {
+RectF FloatingJoystick::ResolvedArea() const {
     if (!areaRelative) return area;
     const Int2 w = m_input->WindowSize();
     return {area.x * float(w.x), area.y * float(w.y), area.w * float(w.x), area.h * float(w.y)};
 }
 
 bool FloatingJoystick::Inside(Vec2 p) const {
-    const SDL_FRect r = ResolvedArea();
+    const RectF r = ResolvedArea();
     if (r.w <= 0.f || r.h <= 0.f) return true;
     return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
 }
@@ -98,7 +98,7 @@ void FloatingJoystick::Draw(Renderer& r) const {
     auto box = [&r](Vec2 centre, float diameter) {
         const Vec2 c = r.PointsToPixels(centre);
         const Vec2 size = r.PointsToPixels({diameter, diameter});
-        return SDL_FRect{c.x - size.x / 2.f, c.y - size.y / 2.f, size.x, size.y};
+        return RectF{c.x - size.x / 2.f, c.y - size.y / 2.f, size.x, size.y};
     };
     if (baseSprite) r.DrawSpriteScreen(*baseSprite, box(m_centre, 2.f * radius), tint);
     if (knobSprite)

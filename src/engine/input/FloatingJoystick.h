@@ -34,7 +34,7 @@ public:
     // Where a press summons the joystick, in window coordinates (y down); an empty rectangle
     // means the whole window. With `areaRelative` the rectangle is in fractions of the window
     // (0..1), so it follows resizes: {0, 0.5, 0.5, 0.5} is the lower-left quarter.
-    SDL_FRect area{0.f, 0.f, 0.f, 0.f};
+    RectF area{0.f, 0.f, 0.f, 0.f};
     bool areaRelative = false;
     // How far the knob travels from the centre, in window coordinates; full deflection there.
     float radius = 80.f;
@@ -69,7 +69,7 @@ public:
 private:
     const Vec2& Refresh() const;
     void Draw(Renderer& renderer) const;
-    SDL_FRect ResolvedArea() const;
+    RectF ResolvedArea() const;
     bool Inside(Vec2 p) const;
 
     Input* m_input = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRect.h"
 
 namespace engine {
 
@@ -378,8 +379,9 @@ void Input::StopTextInput() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
-void Input::SetTextInputRect(const SDL_Rect& rect) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetTextInputRect(&rect);
+void Input::SetTextInputRect(const RectI& rect) {
+    SDL_Rect r = ToSdl(rect);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetTextInputRect(&r);
 }
 
 // --- Gamepads -------------------------------------------------------------------------------

@@ -32,12 +32,12 @@ std::string FormatNumber(const std::string& text, int value) {
     return out;
 }
 
-SDL_FRect Centred(float cx, float cy, float w, float h) {
+RectF Centred(float cx, float cy, float w, float h) {
     return {cx - w * 0.5f, cy - h * 0.5f, w, h};
 }
 
 // `sprite` scaled to cover `box` (keeping its aspect), centred on it.
-SDL_FRect Cover(const Sprite& sprite, const SDL_FRect& box) {
+RectF Cover(const Sprite& sprite, const RectF& box) {
     Int2 px = sprite.SourcePixels();
     if (px.x <= 0 || px.y <= 0) return box;
     float k = std::max(box.w / float(px.x), box.h / float(px.y));
@@ -73,12 +73,12 @@ private:
     const SpriteAtlas* m_atlas;
 };
 
-void DrawIf(Renderer& r, const SpritePtr& sprite, const SDL_FRect& dst, Color c = kWhite,
+void DrawIf(Renderer& r, const SpritePtr& sprite, const RectF& dst, Color c = kWhite,
             float grey = 0.f) {
     if (sprite) r.DrawSpriteScreen(*sprite, dst, c, grey);
 }
 
-void DrawSlicedIf(Renderer& r, const SpritePtr& sprite, const SDL_FRect& dst, float border,
+void DrawSlicedIf(Renderer& r, const SpritePtr& sprite, const RectF& dst, float border,
                   Color c = kWhite, float grey = 0.f) {
     if (sprite) r.DrawSpriteSlicedScreen(*sprite, dst, border, c, grey);
 }
@@ -100,19 +100,19 @@ void AdsService::Draw(Renderer& renderer) {
         DrawRewarded(renderer, layout);
 }
 
-void AdsService::DrawBadge(Renderer& r, const SDL_FRect& box, float s) {
+void AdsService::DrawBadge(Renderer& r, const RectF& box, float s) {
     const std::string& text = m_settings.texts.adBadge;
     if (text.empty()) return;
     TextStyle style = Style(box.h * 0.55f, true);
     float w = std::max(box.h * 1.6f, r.MeasureText(text, style).x + box.h * 0.9f);
-    SDL_FRect pill{box.x, box.y, w, box.h};
+    RectF pill{box.x, box.y, w, box.h};
     DrawSlicedIf(r, Art(m_atlas.get()).Get(m_settings.art.badge), pill, box.h / 56.f);
     r.DrawTextScreen(text, style, {pill.x, pill.y - s, pill.w, pill.h}, kWhite);
 }
 
 void AdsService::DrawCloseOrCountdown(Renderer& r, const Layout& l) {
     Art art(m_atlas.get());
-    const SDL_FRect& c = l.close;
+    const RectF& c = l.close;
     if (CanClose()) {
         // Once the reward is earned the close button beats gently: it is the way to collect.
         float grow =
@@ -129,28 +129,28 @@ void AdsService::DrawCloseOrCountdown(Renderer& r, const Layout& l) {
 
 void AdsService::DrawBanner(Renderer& r, const Slot& slot) {
     Art art(m_atlas.get());
-    SDL_FRect b = BannerRectOf(slot);
+    RectF b = BannerRectOf(slot);
     float h = b.h, pad = h * 0.17f;
     DrawSlicedIf(r, art.Get(m_settings.art.bannerPanel), b, h / 120.f);
 
     // [Ad] [logo] [pitch, up to two lines] [play]
     float badgeH = h * 0.3f;
-    SDL_FRect badge{b.x + pad, b.y + (h - badgeH) * 0.5f, 0.f, badgeH};
+    RectF badge{b.x + pad, b.y + (h - badgeH) * 0.5f, 0.f, badgeH};
     DrawBadge(r, badge, h / 80.f);
     float x = badge.x + badgeH * 1.6f + pad * 0.5f;
 
     float logoH = h * 0.7f;
-    SDL_FRect logo{x, b.y + (h - logoH) * 0.5f, logoH * 3.f, logoH};
+    RectF logo{x, b.y + (h - logoH) * 0.5f, logoH * 3.f, logoH};
     DrawIf(r, art.Get(m_settings.art.logo), logo);
 
     float button = h * 0.68f;
-    SDL_FRect play{b.x + b.w - pad - button, b.y + (h - button) * 0.5f, button, button};
+    RectF play{b.x + b.w - pad - button, b.y + (h - button) * 0.5f, button, button};
     DrawIf(r, art.Get(m_settings.art.actionButtonRound), play);
     DrawIf(r, art.Get(m_settings.art.playIcon),
            Centred(play.x + play.w * 0.53f, play.y + play.h * 0.47f, button * 0.5f, button * 0.5f));
 
     float textX = logo.x + logo.w + pad * 0.6f;
-    SDL_FRect text{textX, b.y, play.x - pad * 0.6f - textX, h};
+    RectF text{textX, b.y, play.x - pad * 0.6f - textX, h};
     r.DrawTextScreen(m_settings.texts.bannerLine,
                      Style(h * 0.22f, true, TextAnchor::MiddleCenter, true), text, kInk);
 }
@@ -165,7 +165,7 @@ void AdsService::DrawInterstitial(Renderer& r, const Layout& l) {
         r.DrawSpriteScreen(*back, Cover(*back, l.screen));
     DrawIf(r, art.Get(m_settings.art.dim), l.screen);
 
-    const SDL_FRect& p = l.panel;
+    const RectF& p = l.panel;
     DrawSlicedIf(r, art.Get(m_settings.art.card), p, 1.25f * s);
     r.DrawTextScreen(m_settings.texts.interstitialTitle, Style(32.f * s, true),
                      {p.x, p.y + 4.f * s, p.w, 68.f * s}, kWhite);
@@ -204,7 +204,7 @@ void AdsService::DrawInterstitial(Renderer& r, const Layout& l) {
     DrawBadge(r, l.badge, s);
 }
 
-void AdsService::DrawVideoScene(Renderer& r, const SDL_FRect& f, float s) {
+void AdsService::DrawVideoScene(Renderer& r, const RectF& f, float s) {
     Art art(m_atlas.get());
     double t = m_card->seconds;
     r.SetClipScreen(&f);
@@ -252,7 +252,7 @@ void AdsService::DrawVideoScene(Renderer& r, const SDL_FRect& f, float s) {
 void AdsService::DrawRewarded(Renderer& r, const Layout& l) {
     Art art(m_atlas.get());
     float s = l.scale;
-    const SDL_FRect& f = l.panel;
+    const RectF& f = l.panel;
 
     r.FillRectScreen(l.screen, kNight);
     DrawVideoScene(r, f, s);
@@ -260,8 +260,7 @@ void AdsService::DrawRewarded(Renderer& r, const Layout& l) {
     if (m_card->finished) {
         // The end card: the reward, and how to collect it.
         r.FillRectScreen(f, WithAlpha(kInk, 0.55f));
-        SDL_FRect card =
-            Centred(f.x + f.w * 0.5f, f.y + f.h * 0.5f + 20.f * s, 500.f * s, 230.f * s);
+        RectF card = Centred(f.x + f.w * 0.5f, f.y + f.h * 0.5f + 20.f * s, 500.f * s, 230.f * s);
         DrawSlicedIf(r, art.Get(m_settings.art.endCard), card, s);
         float grow = 1.f + 0.05f * float(std::sin(m_card->seconds * 4.0));
         DrawIf(r, art.Get(m_settings.art.rewardIcon),

@@ -16,7 +16,7 @@ using State = ads_detail::Slot::State;
 
 namespace {
 
-bool Inside(const SDL_FRect& r, Vec2 p) {
+bool Inside(const RectF& r, Vec2 p) {
     return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
 }
 
@@ -252,7 +252,7 @@ std::optional<AdFormat> AdsService::ShowingFormat() const {
     return m_card->slot->format;
 }
 
-std::optional<SDL_FRect> AdsService::BannerRect() const {
+std::optional<RectF> AdsService::BannerRect() const {
     for (auto& weak : m_slots) {
         auto slot = weak.lock();
         if (slot && slot->format == AdFormat::Banner && slot->state == State::Loaded &&
@@ -273,7 +273,7 @@ float AdsService::BannerHeightPixels() const {
     return height;
 }
 
-std::optional<SDL_FRect> AdsService::CloseButtonRect() const {
+std::optional<RectF> AdsService::CloseButtonRect() const {
     if (!CanClose()) return std::nullopt;
     return CardLayout().close;
 }
@@ -324,7 +324,7 @@ Vec2 AdsService::ScreenSize() const {
     return {float(size.x), float(size.y)};
 }
 
-SDL_FRect AdsService::BannerRectOf(const Slot& slot) const {
+RectF AdsService::BannerRectOf(const Slot& slot) const {
     Vec2 screen = ScreenSize();
     float perDp = m_settings.designPixelsPerDp * Scale();
     float w = std::min(screen.x, slot.size.width * perDp);

@@ -18,8 +18,6 @@
 // diagnostics · the frame.
 #pragma once
 
-#include <SDL_rect.h>
-
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -85,12 +83,12 @@ public:
     // The format of the card on screen, if any.
     std::optional<AdFormat> ShowingFormat() const;
     // Where the first visible banner is drawn, if one is visible.
-    std::optional<SDL_FRect> BannerRect() const;
+    std::optional<RectF> BannerRect() const;
     // The height the visible banners take at the bottom of the screen (0 when none): the
     // interface keeps its buttons out of it.
     float BannerHeightPixels() const;
     // The card's close button, once it can be pressed (the interstitial counts down first).
-    std::optional<SDL_FRect> CloseButtonRect() const;
+    std::optional<RectF> CloseButtonRect() const;
     // Real seconds left of the interstitial's countdown or of the rewarded video (0 when
     // none is running).
     float CountdownSecondsLeft() const;
@@ -137,12 +135,12 @@ private:
     // Where the parts of a card are, in render pixels.
     struct Layout {
         float scale = 1.f;  // render pixels per design pixel
-        SDL_FRect screen{};
-        SDL_FRect close{};
-        SDL_FRect badge{};
-        SDL_FRect panel{};   // interstitial card / video frame
-        SDL_FRect action{};  // interstitial button
-        SDL_FRect bar{};     // rewarded progress bar
+        RectF screen{};
+        RectF close{};
+        RectF badge{};
+        RectF panel{};   // interstitial card / video frame
+        RectF action{};  // interstitial button
+        RectF bar{};     // rewarded progress bar
     };
 
     std::shared_ptr<Slot> NewSlot(AdFormat format, const std::string& unitId);
@@ -162,15 +160,15 @@ private:
     float Scale() const;
     Vec2 ScreenSize() const;
     Layout CardLayout() const;
-    SDL_FRect BannerRectOf(const Slot& slot) const;
+    RectF BannerRectOf(const Slot& slot) const;
     // Drawing (AdsDraw.cpp).
     void Draw(Renderer& renderer);
     void DrawBanner(Renderer& renderer, const Slot& slot);
     void DrawInterstitial(Renderer& renderer, const Layout& layout);
     void DrawRewarded(Renderer& renderer, const Layout& layout);
-    void DrawVideoScene(Renderer& renderer, const SDL_FRect& frame, float scale);
+    void DrawVideoScene(Renderer& renderer, const RectF& frame, float scale);
     void DrawCloseOrCountdown(Renderer& renderer, const Layout& layout);
-    void DrawBadge(Renderer& renderer, const SDL_FRect& box, float scale);
+    void DrawBadge(Renderer& renderer, const RectF& box, float scale);
 
     Runtime& m_runtime;
     AdsSettings m_settings;

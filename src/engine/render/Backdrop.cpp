@@ -1,11 +1,14 @@
 #include "engine/render/Backdrop.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRect.h"
 #include "engine/render/SpriteTextures.h"
 
 namespace engine::render_detail {
@@ -16,13 +19,13 @@ namespace {
 // cheaper to redraw than each of them.
 constexpr size_t kMaxChanges = 16;
 
-bool SameRect(const SDL_FRect& a, const SDL_FRect& b) {
+bool SameRect(const RectF& a, const RectF& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 }  // namespace
 
-SDL_Rect OuterPixels(const SDL_FRect& r) {
+RectI OuterPixels(const RectF& r) {
     int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
     int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
@@ -92,22 +95,26 @@ size_t Backdrop::Draw(const Camera& camera, const CameraView& view,
     for (size_t i = 0; i < count; ++i)
         if (!sorted[i]->TakeBackdropChanges(view, m_changes)) whole = true;
     if (whole || !m_changes.empty()) Redraw(camera, view, sorted, count, whole);
-    SDL_Rect clip = OuterPixels(view.viewport);
+    RectI clip = OuterPixels(view.viewport);
     m_renderer.ApplyClip(&clip);
-    SDL_RenderCopy(m_renderer.SdlRenderer(), m_texture, &clip, &clip);
+    const SDL_Rect area = ToSdl(clip);
+    SDL_RenderCopy(m_renderer.SdlRenderer(), m_texture, &area, &area);
     return count;
 }
 
 void Backdrop::Redraw(const Camera& camera, const CameraView& view,
                       const std::vector<Drawable*>& sorted, size_t count, bool whole) {
-    SDL_Rect clip = OuterPixels(view.viewport);
+    RectI clip = OuterPixels(view.viewport);
     if (whole) {
         m_changes.assign(1, clip);
         ++m_redraws;
     } else if (m_changes.size() > kMaxChanges) {
-        SDL_Rect box = m_changes[0];
-        for (const SDL_Rect& r : m_changes) SDL_UnionRect(&box, &r, &box);
-        m_changes.assign(1, box);
+        SDL_Rect box = ToSdl(m_changes[0]);
+        for (const RectI& r : m_changes) {
+            const SDL_Rect change = ToSdl(r);
+            SDL_UnionRect(&box, &change, &box);
+        }
+        m_changes.assign(1, FromSdl(box));
     }
     SDL_Renderer* sdl = m_renderer.SdlRenderer();
     SpriteTextures* textures = m_renderer.m_textures.get();
@@ -115,8 +122,13 @@ void Backdrop::Redraw(const Camera& camera, const CameraView& view,
     SDL_SetRenderTarget(sdl, m_texture);
     if (textures) textures->BeginPinning(whole);
     m_redrawing = true;
-    for (const SDL_Rect& change : m_changes) {
-        if (!SDL_IntersectRect(&change, &clip, &m_area)) continue;
+    const SDL_Rect target = ToSdl(clip);
+    for (const RectI& r : m_changes) {
+        const SDL_Rect change = ToSdl(r);
+        SDL_Rect area = ToSdl(m_area);
+        const bool overlaps = SDL_IntersectRect(&change, &target, &area);
+        m_area = FromSdl(area);
+        if (!overlaps) continue;
         m_renderer.ApplyClip(&m_area);
         m_renderer.FillOpaque(
             {float(m_area.x), float(m_area.y), float(m_area.w), float(m_area.h)},

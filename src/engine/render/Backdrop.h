@@ -6,13 +6,13 @@
 // Internal to the render layer: the Renderer owns one and calls it from its world pass.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "engine/render/CameraView.h"
+
+struct SDL_Texture;
 
 namespace engine {
 
@@ -23,7 +23,7 @@ class Renderer;
 namespace render_detail {
 
 // The smallest whole-pixel rectangle holding `r`.
-SDL_Rect OuterPixels(const SDL_FRect& r);
+RectI OuterPixels(const RectF& r);
 
 class Backdrop {
 public:
@@ -40,7 +40,7 @@ public:
                 const std::vector<Drawable*>& sorted);
     // While the texture is being redrawn: the render-pixel rectangle being redrawn (drawables
     // draw only what falls there, straight onto the texture). nullptr otherwise.
-    const SDL_Rect* Redrawing() const { return m_redrawing ? &m_area : nullptr; }
+    const RectI* Redrawing() const { return m_redrawing ? &m_area : nullptr; }
     // Drops the texture (closing, a lost device); the next Draw redraws whole.
     void Release();
     // The texture's pixels in bytes (0 without one).
@@ -62,14 +62,14 @@ private:
     Int2 m_size;
     std::uint64_t m_epoch = 0;
     std::vector<std::pair<const Drawable*, std::uint64_t>> m_members;  // with creation index
-    SDL_FRect m_viewport{};
+    RectF m_viewport{};
     Vec2 m_center;
     float m_pixelsPerUnit = 0.f;
     Color m_background;
     std::uint64_t m_redraws = 0;
-    std::vector<SDL_Rect> m_changes;  // reused each frame
+    std::vector<RectI> m_changes;  // reused each frame
     bool m_redrawing = false;
-    SDL_Rect m_area{};
+    RectI m_area{};
 };
 
 }  // namespace render_detail

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Without a renderer the screen is the default design resolution, unletterboxed.
-constexpr SDL_FRect kDesignScreen{0.f, 0.f, 1280.f, 720.f};
+constexpr RectF kDesignScreen{0.f, 0.f, 1280.f, 720.f};
 
 }  // namespace
 
@@ -51,12 +51,12 @@ Vec2 Camera::ScreenPointsToWorldPoint(Vec2 windowPoints) const {
 }
 
 Vec2 Camera::ScreenToViewportPoint(Vec2 s) const {
-    SDL_FRect vp = View().viewport;
+    RectF vp = View().viewport;
     return {(s.x - vp.x) / vp.w, 1.f - (s.y - vp.y) / vp.h};
 }
 
 Vec2 Camera::ViewportToScreenPoint(Vec2 v) const {
-    SDL_FRect vp = View().viewport;
+    RectF vp = View().viewport;
     return {vp.x + v.x * vp.w, vp.y + (1.f - v.y) * vp.h};
 }
 

@@ -3,15 +3,13 @@
 // the origin at the top-left corner of the drawing target and y growing downward.
 #pragma once
 
-#include <SDL_rect.h>
-
 #include "engine/core/Math.h"
 #include "engine/render/Bounds.h"
 
 namespace engine {
 
 struct CameraView {
-    SDL_FRect viewport{0.f, 0.f, 1.f, 1.f};  // render pixels
+    RectF viewport{0.f, 0.f, 1.f, 1.f};  // render pixels
     Vec2 center;               // world point at the viewport's centre
     float pixelsPerUnit = 1.f; // render pixels per world unit
 
@@ -25,8 +23,7 @@ struct CameraView {
     }
     // The view of a camera at `cameraCenter` showing `orthographicSize` world units above
     // and below its centre in `viewport`.
-    static constexpr CameraView Make(SDL_FRect viewport, Vec2 cameraCenter,
-                                     float orthographicSize) {
+    static constexpr CameraView Make(RectF viewport, Vec2 cameraCenter, float orthographicSize) {
         float half = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
         return {viewport, cameraCenter, viewport.h > 0.f ? viewport.h / (2.f * half) : 1.f};
     }

@@ -17,7 +17,9 @@ void Drawable::OnEnable() {
         if (Renderer* r = runtime().FindModule<Renderer>()) r->Register(*this);
 }
 
-bool Drawable::TakeBackdropChanges(const CameraView&, std::vector<SDL_Rect>&) { return false; }
+bool Drawable::TakeBackdropChanges(const CameraView&, std::vector<RectI>&) {
+    return false;
+}
 
 void Drawable::OnDisable() {
     ReleaseTextures();

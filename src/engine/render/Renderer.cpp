@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Font.h"
+#include "engine/render/SdlRect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteTextures.h"
 #include "engine/render/SvgRaster.h"
@@ -301,7 +303,7 @@ void Renderer::SetDesignResolution(int width, int height) {
     if (m_mode == Mode::Closed) m_output = m_design;
 }
 
-SDL_FRect Renderer::Viewport() const {
+RectF Renderer::Viewport() const {
     float W = float(m_output.x), H = float(m_output.y);
     float aspect = float(m_design.x) / float(m_design.y);
     if (W / H > aspect) {
@@ -325,7 +327,7 @@ Camera* Renderer::MainCamera() const {
 }
 
 CameraView Renderer::ViewOf(const Camera& camera) const {
-    const SDL_FRect target{0.f, 0.f, float(m_output.x), float(m_output.y)};
+    const RectF target{0.f, 0.f, float(m_output.x), float(m_output.y)};
     return CameraView::Make(camera.fillTarget ? target : Viewport(), camera.transform().Position().XY(),
                             camera.orthographicSize);
 }
@@ -367,13 +369,13 @@ void Renderer::SetDrawColor(Color c) {
     SDL_SetRenderDrawColor(m_sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
 }
 
-SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite, Vec2 drawPixels, SDL_Rect& source) {
+SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite, Vec2 drawPixels, RectI& source) {
     if (!m_textures) return nullptr;
     render_detail::SpriteTextures::Texture* t = m_textures->Get(sprite, drawPixels, false);
     if (!t) return nullptr;
     const Sprite::Region& r = sprite.PixelRegion();
-    source = sprite.IsSvg() || r.width <= 0 ? SDL_Rect{0, 0, t->width, t->height}
-                                            : SDL_Rect{r.x, r.y, r.width, r.height};
+    source = sprite.IsSvg() || r.width <= 0 ? RectI{0, 0, t->width, t->height}
+                                            : RectI{r.x, r.y, r.width, r.height};
     return t->normal;
 }
 
@@ -390,28 +392,33 @@ size_t Renderer::SpritePrefetchesPending() const {
 
 namespace {
 
-void CopyTexture(SDL_Renderer* sdl, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
-                 double sdlAngle, const SDL_FPoint* centre, SDL_RendererFlip flip, Color c,
-                 float alpha) {
+void CopyTexture(SDL_Renderer* sdl, SDL_Texture* t, const RectI* src, const RectF& dst,
+                 double sdlAngle, const Vec2* centre, SDL_RendererFlip flip, Color c, float alpha) {
     SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
     SDL_SetTextureAlphaMod(t, ToByte(alpha));
-    if (sdlAngle == 0.0 && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(sdl, t, src, &dst);
-    else
-        SDL_RenderCopyExF(sdl, t, src, &dst, sdlAngle, centre, flip);
+    const SDL_FRect to = ToSdl(dst);
+    SDL_Rect part{};
+    const SDL_Rect* from = src ? &(part = ToSdl(*src)) : nullptr;
+    if (sdlAngle == 0.0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(sdl, t, from, &to);
+    } else {
+        SDL_FPoint pivot{};
+        SDL_RenderCopyExF(sdl, t, from, &to, sdlAngle, centre ? &(pivot = ToSdl(*centre)) : nullptr,
+                          flip);
+    }
 }
 
 // A sprite copied unturned at exactly its raster's size is copied pixel for pixel: placed on
 // whole pixels without filtering, and without blending when it hides what is under it. For
 // a full-window picture this is several times cheaper than a filtered, blended copy.
 bool CopyPixelForPixel(SDL_Renderer* sdl, const render_detail::SpriteTextures::Texture& t,
-                       const SDL_Rect* src, const SDL_FRect& dst, double sdlAngle,
-                       SDL_RendererFlip flip, Color color, float alpha) {
+                       const RectI* src, const RectF& dst, double sdlAngle, SDL_RendererFlip flip,
+                       Color color, float alpha) {
     int w = src ? src->w : t.width, h = src ? src->h : t.height;
     if (sdlAngle != 0.0 || flip != SDL_FLIP_NONE || std::fabs(dst.w - float(w)) > 0.01f ||
         std::fabs(dst.h - float(h)) > 0.01f)
         return false;
-    SDL_FRect whole{std::round(dst.x), std::round(dst.y), float(w), float(h)};
+    RectF whole{std::round(dst.x), std::round(dst.y), float(w), float(h)};
     bool solid = t.opaque && ToByte(alpha) == 255;
     SDL_SetTextureScaleMode(t.normal, SDL_ScaleModeNearest);
     if (solid) SDL_SetTextureBlendMode(t.normal, SDL_BLENDMODE_NONE);
@@ -423,8 +430,8 @@ bool CopyPixelForPixel(SDL_Renderer* sdl, const render_detail::SpriteTextures::T
 
 // Copies a sprite texture (or part of it), blending its grey copy over it by `grey`.
 void CopyWithGrey(SDL_Renderer* sdl, const render_detail::SpriteTextures::Texture& t,
-                  const SDL_Rect* src, const SDL_FRect& dst, double sdlAngle,
-                  const SDL_FPoint* centre, SDL_RendererFlip flip, Color color, float grey) {
+                  const RectI* src, const RectF& dst, double sdlAngle, const Vec2* centre,
+                  SDL_RendererFlip flip, Color color, float grey) {
     if (grey <= 0.f || !t.grey) {
         if (!CopyPixelForPixel(sdl, t, src, dst, sdlAngle, flip, color, color.a))
             CopyTexture(sdl, t.normal, src, dst, sdlAngle, centre, flip, color, color.a);
@@ -440,15 +447,15 @@ float CleanGrey(float grey) { return grey != grey ? 0.f : Clamp(grey, 0.f, 1.f);
 
 // Draws a whole sprite over `dst`.
 void CopySprite(SDL_Renderer* sdl, render_detail::SpriteTextures& textures, const Sprite& sprite,
-                const SDL_FRect& dst, double sdlAngle, const SDL_FPoint* centre,
-                SDL_RendererFlip flip, Color color, float grey) {
+                const RectF& dst, double sdlAngle, const Vec2* centre, SDL_RendererFlip flip,
+                Color color, float grey) {
     if (dst.w <= 0.f || dst.h <= 0.f || !(color.a > 0.f)) return;
     grey = CleanGrey(grey);
     render_detail::SpriteTextures::Texture* t = textures.Get(sprite, {dst.w, dst.h}, grey > 0.f);
     if (!t) return;
     const Sprite::Region& r = sprite.PixelRegion();
-    SDL_Rect region{r.x, r.y, r.width, r.height};
-    const SDL_Rect* src = sprite.IsSvg() || r.width <= 0 ? nullptr : &region;
+    RectI region{r.x, r.y, r.width, r.height};
+    const RectI* src = sprite.IsSvg() || r.width <= 0 ? nullptr : &region;
     CopyWithGrey(sdl, *t, src, dst, sdlAngle, centre, flip, color, grey);
 }
 
@@ -465,22 +472,22 @@ void Renderer::DrawSpriteAt(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePix
     Vec2 pivot = sprite.Pivot();
     float px = flipX ? 1.f - pivot.x : pivot.x;
     float py = flipY ? 1.f - pivot.y : pivot.y;
-    SDL_FPoint centre{px * w, (1.f - py) * h};
-    SDL_FRect dst{pivotScreen.x - centre.x, pivotScreen.y - centre.y, w, h};
+    Vec2 centre{px * w, (1.f - py) * h};
+    RectF dst{pivotScreen.x - centre.x, pivotScreen.y - centre.y, w, h};
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     CopySprite(m_sdl, *m_textures, sprite, dst, -angleDeg, &centre, SDL_RendererFlip(flip), color,
                greyAmount);
 }
 
-void Renderer::DrawSpriteScreen(const Sprite& sprite, SDL_FRect dst, Color color,
-                                float greyAmount, double angle) {
+void Renderer::DrawSpriteScreen(const Sprite& sprite, RectF dst, Color color, float greyAmount,
+                                double angle) {
     if (!m_sdl || !m_textures) return;
     CopySprite(m_sdl, *m_textures, sprite, dst, -angle, nullptr, SDL_FLIP_NONE, color,
                greyAmount);
 }
 
-void Renderer::DrawSpritePartScreen(const Sprite& sprite, SDL_FRect dst, SDL_FRect part,
-                                    Color color, float greyAmount) {
+void Renderer::DrawSpritePartScreen(const Sprite& sprite, RectF dst, RectF part, Color color,
+                                    float greyAmount) {
     part.x = Clamp(part.x, 0.f, 1.f);
     part.y = Clamp(part.y, 0.f, 1.f);
     part.w = Clamp(part.w, 0.f, 1.f - part.x);
@@ -500,11 +507,11 @@ void Renderer::DrawSpritePartScreen(const Sprite& sprite, SDL_FRect dst, SDL_FRe
     float th = region ? float(r.height) : float(t->height);
     int x0 = int(std::lround(ox + part.x * tw)), x1 = int(std::lround(ox + (part.x + part.w) * tw));
     int y0 = int(std::lround(oy + part.y * th)), y1 = int(std::lround(oy + (part.y + part.h) * th));
-    SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    RectI src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     CopyWithGrey(m_sdl, *t, &src, dst, 0.0, nullptr, SDL_FLIP_NONE, color, grey);
 }
 
-void Renderer::DrawSpriteSlicedScreen(const Sprite& sprite, SDL_FRect dst, float borderScale,
+void Renderer::DrawSpriteSlicedScreen(const Sprite& sprite, RectF dst, float borderScale,
                                       Color color, float greyAmount) {
     if (!m_sdl || !m_textures || dst.w <= 0.f || dst.h <= 0.f || !(color.a > 0.f)) return;
     const Sprite::Border& b = sprite.SliceBorder();
@@ -544,41 +551,44 @@ void Renderer::DrawSpriteSlicedScreen(const Sprite& sprite, SDL_FRect dst, float
                    std::round(dst.y + dst.h)};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            SDL_Rect src{ox + sx[i], oy + sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-            SDL_FRect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            RectI src{ox + sx[i], oy + sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            RectF to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
             if (src.w <= 0 || src.h <= 0 || to.w <= 0.f || to.h <= 0.f) continue;
             CopyWithGrey(m_sdl, *t, &src, to, 0.0, nullptr, SDL_FLIP_NONE, color, grey);
         }
     }
 }
 
-void Renderer::FillRectScreen(SDL_FRect rect, Color color) {
+void Renderer::FillRectScreen(RectF rect, Color color) {
     if (!m_sdl || rect.w <= 0.f || rect.h <= 0.f) return;
     SetDrawColor(color);
-    SDL_RenderFillRectF(m_sdl, &rect);
+    const SDL_FRect r = ToSdl(rect);
+    SDL_RenderFillRectF(m_sdl, &r);
 }
 
-void Renderer::DrawTextureScreen(SDL_Texture* texture, SDL_FRect dst, Color color) {
+void Renderer::DrawTextureScreen(SDL_Texture* texture, RectF dst, Color color) {
     if (!m_sdl || !texture || dst.w <= 0.f || dst.h <= 0.f) return;
     auto byte = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
     SDL_SetTextureAlphaMod(texture, byte(color.a));
-    SDL_RenderCopyF(m_sdl, texture, nullptr, &dst);
+    const SDL_FRect to = ToSdl(dst);
+    SDL_RenderCopyF(m_sdl, texture, nullptr, &to);
 }
 
-void Renderer::ApplyClip(const SDL_Rect* clip) {
+void Renderer::ApplyClip(const RectI* clip) {
     m_hasClip = clip != nullptr;
     if (clip) m_clip = *clip;
-    SDL_RenderSetClipRect(m_sdl, clip);
+    const SDL_Rect r = ToSdl(m_clip);
+    SDL_RenderSetClipRect(m_sdl, clip ? &r : nullptr);
 }
 
-void Renderer::SetClipScreen(const SDL_FRect* clip) {
+void Renderer::SetClipScreen(const RectF* clip) {
     if (!m_sdl) return;
     if (!clip) {
         ApplyClip(nullptr);
         return;
     }
-    SDL_Rect r = OuterPixels(*clip);
+    RectI r = OuterPixels(*clip);
     // SDL treats an empty clip rectangle as no clip at all: clip to a pixel off the target.
     if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
     ApplyClip(&r);
@@ -587,10 +597,11 @@ void Renderer::SetClipScreen(const SDL_FRect* clip) {
 void Renderer::SetRenderTarget(SDL_Texture* target) {
     if (!m_sdl) return;
     SDL_SetRenderTarget(m_sdl, target ? target : m_baseTarget);
+    const SDL_Rect clip = ToSdl(m_clip);
     if (target)
         SDL_RenderSetClipRect(m_sdl, nullptr);
     else
-        SDL_RenderSetClipRect(m_sdl, m_hasClip ? &m_clip : nullptr);
+        SDL_RenderSetClipRect(m_sdl, m_hasClip ? &clip : nullptr);
 }
 
 // --- Text ---------------------------------------------------------------------------------
@@ -618,14 +629,14 @@ Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float 
 }
 
 void Renderer::DrawTextEntry(const TextCache::Entry& entry, Vec2 topLeft, Vec2 size, Color color,
-                             double angleDeg, const SDL_FPoint* centre) {
+                             double angleDeg, const Vec2* centre) {
     if (!m_sdl || !entry.texture) return;
-    SDL_FRect dst{topLeft.x, topLeft.y, size.x, size.y};
+    RectF dst{topLeft.x, topLeft.y, size.x, size.y};
     CopyTexture(m_sdl, entry.texture, nullptr, dst, -angleDeg, centre, SDL_FLIP_NONE, color,
                 color.a);
 }
 
-void Renderer::DrawTextScreen(std::string_view text, const TextStyle& style, SDL_FRect box,
+void Renderer::DrawTextScreen(std::string_view text, const TextStyle& style, RectF box,
                               Color color) {
     if (!m_sdl || text.empty() || !(color.a > 0.f)) return;
     Font* font = ResolveFont(style);
@@ -676,26 +687,27 @@ void Renderer::DrawFrame() {
     ApplyClip(nullptr);
 }
 
-bool Renderer::CoversTarget(const SDL_FRect& r) const {
+bool Renderer::CoversTarget(const RectF& r) const {
     return r.x <= 0.f && r.y <= 0.f && r.x + r.w >= float(m_output.x) &&
            r.y + r.h >= float(m_output.y);
 }
 
-void Renderer::FillOpaque(const SDL_FRect& area, Color color) {
+void Renderer::FillOpaque(const RectF& area, Color color) {
     // Replaces what is there: the colour's alpha does not blend it with what was drawn.
     SetDrawColor(color);
     if (CoversTarget(area)) {
         SDL_RenderClear(m_sdl);
     } else {
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRectF(m_sdl, &area);
+        const SDL_FRect r = ToSdl(area);
+        SDL_RenderFillRectF(m_sdl, &r);
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
     }
 }
 
 void Renderer::DrawWorld(const Camera& camera) {
     CameraView view = ViewOf(camera);
-    SDL_Rect clip = OuterPixels(view.viewport);
+    RectI clip = OuterPixels(view.viewport);
     ApplyClip(&clip);
 
     m_drawList.clear();
@@ -715,7 +727,9 @@ void Renderer::DrawWorld(const Camera& camera) {
 
 std::uint64_t Renderer::BackdropRedraws() const { return m_backdrop->Redraws(); }
 
-const SDL_Rect* Renderer::BackdropArea() const { return m_backdrop->Redrawing(); }
+const RectI* Renderer::BackdropArea() const {
+    return m_backdrop->Redrawing();
+}
 
 void Renderer::DrawOverlays() {
     std::vector<int> ids;

@@ -19,8 +19,6 @@
 // screen-space drawing · text · frames and screenshots.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +30,12 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextStyle.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -115,7 +119,7 @@ public:
     void SetDesignResolution(int width, int height);
     Int2 DesignResolution() const { return m_design; }
     // The largest rectangle of the design aspect centred in the target, in whole pixels.
-    SDL_FRect Viewport() const;
+    RectF Viewport() const;
     // Viewport pixels per design pixel: the interface's scale.
     float ViewportScale() const;
     // The colour of the whole target before drawing, so also of the bars. Default black.
@@ -139,7 +143,7 @@ public:
     std::uint64_t BackdropRedraws() const;
     // While the backdrop is being redrawn, the render-pixel rectangle being redrawn: a
     // drawable may draw only what falls there, straight onto the target. nullptr otherwise.
-    const SDL_Rect* BackdropArea() const;
+    const RectI* BackdropArea() const;
 
     // --- Screen-space drawing ---------------------------------------------------------------
     // Overlays run after the world, in ascending `order` (then in the order they were added),
@@ -151,28 +155,28 @@ public:
     // Draws `sprite` stretched over `dst` (render pixels), tinted by `color` (its alpha is
     // the opacity), `greyAmount` 0..1 towards greyscale, turned `angle` degrees
     // counter-clockwise about the rectangle's centre. No-op when not drawing.
-    void DrawSpriteScreen(const Sprite& sprite, SDL_FRect dst, Color color = Color::White(),
+    void DrawSpriteScreen(const Sprite& sprite, RectF dst, Color color = Color::White(),
                           float greyAmount = 0.f, double angle = 0.0);
     // Draws the part `part` of `sprite` (fractions of its width and height, from its top-left
     // corner) over `dst`: filled bars and partly shown pictures.
-    void DrawSpritePartScreen(const Sprite& sprite, SDL_FRect dst, SDL_FRect part,
+    void DrawSpritePartScreen(const Sprite& sprite, RectF dst, RectF part,
                               Color color = Color::White(), float greyAmount = 0.f);
     // Draws a nine-slice skin (a sprite with a slice border) over `dst`: the corners keep
     // `borderScale` render pixels per source pixel, the edges and middle stretch. Borders
     // shrink when `dst` is smaller than they are. A sprite without a border is stretched.
-    void DrawSpriteSlicedScreen(const Sprite& sprite, SDL_FRect dst, float borderScale,
+    void DrawSpriteSlicedScreen(const Sprite& sprite, RectF dst, float borderScale,
                                 Color color = Color::White(), float greyAmount = 0.f);
     // Draws `text` inside `box` (render pixels) placed by `style.anchor`, `style.size` pixels
     // per em, broken at the box's width when `style.wrap`. No-op when not drawing.
-    void DrawTextScreen(std::string_view text, const TextStyle& style, SDL_FRect box,
+    void DrawTextScreen(std::string_view text, const TextStyle& style, RectF box,
                         Color color = Color::White());
     // The size `text` takes in pixels (works without a drawing target too).
     Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.f);
-    void FillRectScreen(SDL_FRect rect, Color color);
+    void FillRectScreen(RectF rect, Color color);
     // Copies the whole of `texture` (made on this renderer's device) over `dst`, tinted.
-    void DrawTextureScreen(SDL_Texture* texture, SDL_FRect dst, Color color = Color::White());
+    void DrawTextureScreen(SDL_Texture* texture, RectF dst, Color color = Color::White());
     // Restricts screen drawing to `clip` (render pixels); nullptr lifts it.
-    void SetClipScreen(const SDL_FRect* clip);
+    void SetClipScreen(const RectF* clip);
 
     // --- Drawing primitives for the world drawables -----------------------------------------
     // Draws a sprite whose pivot lands on `pivotScreen` (render pixels), `sizePixels` large,
@@ -180,7 +184,7 @@ public:
     void DrawSpriteAt(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels, double angleDeg,
                       bool flipX, bool flipY, Color color, float greyAmount);
     // The texture to copy `sprite` from when drawn `drawPixels` large, and its source rect.
-    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, SDL_Rect& source);
+    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, RectI& source);
     // Makes `sprite`'s texture for a draw `worldSize` world units large through the main
     // camera ahead of that draw, on a worker thread (a level's next picture), so that the
     // frame that first shows it does not wait for it. No-op when not drawing or without a
@@ -205,7 +209,7 @@ public:
     TextCache& Texts() { return m_texts; }
     // Draws an already rendered text with its top-left corner at `topLeft`.
     void DrawTextEntry(const TextCache::Entry& entry, Vec2 topLeft, Vec2 size, Color color,
-                       double angleDeg = 0.0, const SDL_FPoint* centre = nullptr);
+                       double angleDeg = 0.0, const Vec2* centre = nullptr);
 
     // --- Frames and screenshots -------------------------------------------------------------
     void Render(Runtime& runtime) override;
@@ -230,10 +234,10 @@ public:
 private:
     void DrawFrame();
     void DrawWorld(const Camera& camera);
-    bool CoversTarget(const SDL_FRect& rect) const;
+    bool CoversTarget(const RectF& rect) const;
     // Fills `area` with `color`, replacing what is there (a clear when it covers the target:
     // the cheapest full-target pass).
-    void FillOpaque(const SDL_FRect& area, Color color);
+    void FillOpaque(const RectF& area, Color color);
     void DrawOverlays();
     void RefreshOutputSize();
     void ReleaseAllTextures();
@@ -244,7 +248,7 @@ private:
     template <class T>
     void Detach(T& item, std::vector<T*>& list);
     void SetDrawColor(Color c);
-    void ApplyClip(const SDL_Rect* clip);
+    void ApplyClip(const RectI* clip);
     friend class render_detail::Backdrop;
 
     Runtime& m_runtime;
@@ -260,7 +264,7 @@ private:
     int m_maxTextureSize = 4096;
     Color m_clearColor{0.f, 0.f, 0.f, 1.f};
     bool m_hasClip = false;
-    SDL_Rect m_clip{};
+    RectI m_clip{};
     std::unique_ptr<render_detail::SpriteTextures> m_textures;
     TextCache m_texts;
     std::string m_assetDir;

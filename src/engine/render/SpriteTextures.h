@@ -14,8 +14,6 @@
 // Internal to the render layer.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <future>
 #include <map>
@@ -24,6 +22,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 

@@ -24,8 +24,8 @@ void TextRenderer::Draw(Renderer& renderer, const CameraView& view) {
     Vec2 sizePx{float(e->width), float(e->height)};
     m_lastWorldSize = sizePx / pxPerUnit;
     Vec2 at = view.WorldToScreen(transform().Position().XY());
-    SDL_FPoint centre{sizePx.x * 0.5f * float(HorizontalPart(anchor)),
-                      sizePx.y * 0.5f * float(VerticalPart(anchor))};
+    Vec2 centre{sizePx.x * 0.5f * float(HorizontalPart(anchor)),
+                sizePx.y * 0.5f * float(VerticalPart(anchor))};
     Vec2 topLeft{at.x - centre.x, at.y - centre.y};
     float angle = transform().Rotation();
     if (angle == 0.f) topLeft = {std::round(topLeft.x), std::round(topLeft.y)};

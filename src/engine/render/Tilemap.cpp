@@ -1,5 +1,7 @@
 #include "engine/render/Tilemap.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -7,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRect.h"
 
 namespace engine {
 
@@ -206,7 +209,7 @@ bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float
             float x0 = std::round(float(i) * cellW), x1 = std::round(float(i + 1) * cellW);
             float y1 = float(size.y) - std::round(float(j) * cellH);
             float y0 = float(size.y) - std::round(float(j + 1) * cellH);
-            return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+            return RectF{x0, y0, x1 - x0, y1 - y0};
         };
         // Cells grouped by tile: each tile's texture state is set once and its copies follow
         // one another, which the renderer can batch.
@@ -228,7 +231,7 @@ bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float
             const Tile* tile = cells[k].first;
             size_t end = k;
             while (end < cells.size() && cells[end].first == tile) ++end;
-            SDL_Rect src;
+            RectI src;
             SDL_Texture* t = tile && tile->sprite
                                  ? renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src)
                                  : nullptr;
@@ -238,10 +241,11 @@ bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float
                                        ToByte(tile->color.b));
                 SDL_SetTextureAlphaMod(t, ToByte(tile->color.a));
             }
+            const SDL_Rect from = ToSdl(src);
             for (; k < end; ++k) {
-                SDL_FRect r = cellRect(cells[k].second);
+                const SDL_FRect r = ToSdl(cellRect(cells[k].second));
                 if (t)
-                    SDL_RenderCopyF(sdl, t, &src, &r);
+                    SDL_RenderCopyF(sdl, t, &from, &r);
                 else if (!tile || !tile->sprite)
                     SDL_RenderFillRectF(sdl, &r);  // emptied: transparent again
             }
@@ -265,7 +269,7 @@ bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float
     return true;
 }
 
-void Tilemap::DrawCells(Renderer& renderer, const SDL_Rect& area, Vec2 bottomLeft, float cellW,
+void Tilemap::DrawCells(Renderer& renderer, const RectI& area, Vec2 bottomLeft, float cellW,
                         float cellH) {
     // The map's corner on a whole pixel and each cell edge rounded from there, as in the
     // cached texture. A cell of margin round `area`: rounding moves edges by half a pixel.
@@ -287,12 +291,13 @@ void Tilemap::DrawCells(Renderer& renderer, const SDL_Rect& area, Vec2 bottomLef
         }
     SDL_Renderer* sdl = renderer.SdlRenderer();
     for (const Tile* tile : m_drawTiles) {
-        SDL_Rect src;
+        RectI src;
         SDL_Texture* t = renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src);
         if (!t) continue;
         SDL_SetTextureColorMod(t, ToByte(tile->color.r * color.r), ToByte(tile->color.g * color.g),
                                ToByte(tile->color.b * color.b));
         SDL_SetTextureAlphaMod(t, ToByte(tile->color.a * color.a));
+        const SDL_Rect from = ToSdl(src);
         for (int j = j0; j < j1; ++j) {
             float y0 = oy - std::round(float(j + 1) * cellH);
             float y1 = oy - std::round(float(j) * cellH);
@@ -301,7 +306,7 @@ void Tilemap::DrawCells(Renderer& renderer, const SDL_Rect& area, Vec2 bottomLef
                 float x0 = ox + std::round(float(i) * cellW);
                 float x1 = ox + std::round(float(i + 1) * cellW);
                 SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
-                SDL_RenderCopyF(sdl, t, &src, &r);
+                SDL_RenderCopyF(sdl, t, &from, &r);
             }
         }
     }
@@ -324,21 +329,21 @@ void Tilemap::Draw(Renderer& renderer, const CameraView& view) {
     Vec2 bottomLeft;
     float cellW = 0.f, cellH = 0.f;
     if (!Placement(view, bottomLeft, cellW, cellH)) return;
-    if (const SDL_Rect* area = renderer.BackdropArea()) {
+    if (const RectI* area = renderer.BackdropArea()) {
         if (m_cache) ReleaseTextures();
         DrawCells(renderer, *area, bottomLeft, cellW, cellH);
         return;
     }
     if (!DrawCached(renderer, bottomLeft, cellW, cellH)) {
         ReleaseTextures();
-        const SDL_FRect& vp = view.viewport;
-        SDL_Rect visible{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(vp.w)) + 1,
-                         int(std::ceil(vp.h)) + 1};
+        const RectF& vp = view.viewport;
+        RectI visible{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(vp.w)) + 1,
+                      int(std::ceil(vp.h)) + 1};
         DrawCells(renderer, visible, bottomLeft, cellW, cellH);
     }
 }
 
-bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>& changed) {
+bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<RectI>& changed) {
     Look now{transform().Position().XY(), transform().LossyScale(), color, m_area,
              view.pixelsPerUnit};
     bool same = m_backdropSeen && !m_backdropAll && now == m_backdropLook;
@@ -356,7 +361,7 @@ bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<SDL_Rect>&
             float y1 = bottomLeft.y - float(c.y - m_area.y) * cellH;
             int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
             int right = int(std::ceil(x1)) + 1, bottom = int(std::ceil(y1)) + 1;
-            return SDL_Rect{left, top, right - left, bottom - top};
+            return RectI{left, top, right - left, bottom - top};
         };
         if (m_backdropChanged > m_backdropCells.size())
             changed.push_back(pixels(m_backdropBox));

@@ -193,10 +193,10 @@ void Canvas::UpdateLayout() {
 
 void Canvas::Draw(Renderer& renderer) {
     BuildNodes();
-    const SDL_FRect* clip = nullptr;
+    const RectF* clip = nullptr;
     for (const Node& n : m_nodes) {
         if (n.firstGraphic == n.endGraphic) continue;
-        const SDL_FRect* want = n.state.clipped ? &n.state.clip : nullptr;
+        const RectF* want = n.state.clipped ? &n.state.clip : nullptr;
         if (want != clip || (want && clip &&
                              (want->x != clip->x || want->y != clip->y || want->w != clip->w ||
                               want->h != clip->h))) {

@@ -15,8 +15,6 @@
 // assembling a scene (modules must not be created inside a module hook).
 #pragma once
 
-#include <SDL_rect.h>
-
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -31,7 +31,7 @@ void ExpandCollapseOnClick::Start() {
 bool ExpandCollapseOnClick::Request(float size) {
     RectTransform& rt = rectTransform();
     if (ISizeChangesHandler* h = SizeChangesHandler()) return h->HandleSizeChangeRequest(rt, size);
-    SDL_FRect r = rt.Rect();
+    RectF r = rt.Rect();
     rt.sizeDelta.y += size - r.h;
     return true;
 }

@@ -32,7 +32,7 @@ UIFrame RectTransform::DefaultRootFrame() {
 }
 
 UIFrame RectTransform::ChildFrame(const UIFrame& parent, const RectTransform& child) {
-    const SDL_FRect& p = parent.local;
+    const RectF& p = parent.local;
     float ax0 = p.x + child.anchorMin.x * p.w, ax1 = p.x + child.anchorMax.x * p.w;
     float ay0 = p.y + child.anchorMin.y * p.h, ay1 = p.y + child.anchorMax.y * p.h;
     float w = ax1 - ax0 + child.sizeDelta.x;
@@ -67,16 +67,16 @@ UIFrame RectTransform::Frame() const {
     return ChildFrame(FrameOfObject(o.Parent()), *this);
 }
 
-SDL_FRect RectTransform::Rect() const {
+RectF RectTransform::Rect() const {
     return Frame().local;
 }
 
 Vec2 RectTransform::Size() const {
-    SDL_FRect r = Rect();
+    RectF r = Rect();
     return {r.w, r.h};
 }
 
-SDL_FRect RectTransform::ScreenRect() const {
+RectF RectTransform::ScreenRect() const {
     return Frame().Screen();
 }
 
@@ -112,7 +112,7 @@ void RectTransform::SetParent(GameObject* parent, bool keepScreenPlace) {
     localRotation = before.rotation - pf.rotation;
     // The own size stays in own units (the lossy scale is unchanged), whatever the new
     // parent's size does to the anchor rectangle.
-    const SDL_FRect& p = pf.local;
+    const RectF& p = pf.local;
     float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
     float ay0 = p.y + anchorMin.y * p.h, ay1 = p.y + anchorMax.y * p.h;
     sizeDelta = {before.local.w - (ax1 - ax0), before.local.h - (ay1 - ay0)};

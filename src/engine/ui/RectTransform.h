@@ -23,8 +23,6 @@
 // through their RectTransform only.
 #pragma once
 
-#include <SDL_rect.h>
-
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -55,10 +53,10 @@ public:
 
     // --- Where it is ------------------------------------------------------------------------
     // The rectangle in the object's own units, relative to its pivot (x, y at its top-left).
-    SDL_FRect Rect() const;
+    RectF Rect() const;
     Vec2 Size() const;
     // The rectangle on the screen, in render pixels.
-    SDL_FRect ScreenRect() const;
+    RectF ScreenRect() const;
     // Render pixels per own unit: the canvas scale times every local scale down to this one.
     Vec2 LossyScale() const;
     // The whole mapping from own units to the screen.

@@ -6,8 +6,6 @@
 // object's local space has its origin at the object's pivot.
 #pragma once
 
-#include <SDL_rect.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +16,7 @@ namespace engine {
 struct UIFrame {
     Vec2 offset;                               // render pixels of the local origin
     Vec2 scale{1.f, 1.f};                      // render pixels per local unit
-    SDL_FRect local{0.f, 0.f, 1280.f, 720.f};  // the object's rectangle, local units
+    RectF local{0.f, 0.f, 1280.f, 720.f};      // the object's rectangle, local units
     float rotation = 0.f;                      // degrees counter-clockwise, summed down the tree
 
     Vec2 ToScreen(Vec2 local) const {
@@ -31,7 +29,7 @@ struct UIFrame {
     }
     // The rectangle on the screen, in render pixels (a negative scale flips it back to a
     // rectangle with positive sides).
-    SDL_FRect Screen() const {
+    RectF Screen() const {
         Vec2 a = ToScreen({local.x, local.y});
         Vec2 b = ToScreen({local.x + local.w, local.y + local.h});
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
@@ -39,10 +37,10 @@ struct UIFrame {
 };
 
 // Helpers on screen rectangles shared by the interface code.
-inline bool RectContains(const SDL_FRect& r, Vec2 p) {
+inline bool RectContains(const RectF& r, Vec2 p) {
     return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
 }
-inline SDL_FRect RectIntersection(const SDL_FRect& a, const SDL_FRect& b) {
+inline RectF RectIntersection(const RectF& a, const RectF& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};

@@ -2,8 +2,6 @@
 // catches the pointer, and the drawing hook the canvas calls.
 #pragma once
 
-#include <SDL_rect.h>
-
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIFrame.h"
 
@@ -15,11 +13,11 @@ class Renderer;
 // What the canvas knows about an object when it draws or hit-tests it.
 struct UIRenderState {
     UIFrame frame;             // own units to render pixels
-    SDL_FRect rect{};          // the object's rectangle on the screen, render pixels
+    RectF rect{};              // the object's rectangle on the screen, render pixels
     float alpha = 1.f;         // the product of the canvas groups above (and on) the object
     bool interactable = true;  // no canvas group above forbids interaction
     bool clipped = false;      // a UIRectMask above limits drawing and hits to `clip`
-    SDL_FRect clip{};
+    RectF clip{};
     const Canvas* canvas = nullptr;
 };
 

@@ -39,7 +39,7 @@ void UIImage::SetNativeSize() {
 void UIImage::Draw(Renderer& renderer, const UIRenderState& state) {
     Color c = DrawColor(state);
     if (!(c.a > 0.f)) return;
-    const SDL_FRect& r = state.rect;
+    const RectF& r = state.rect;
     const SpritePtr& s = ActiveSprite();
     if (!s) {
         renderer.FillRectScreen(r, c);
@@ -51,7 +51,7 @@ void UIImage::Draw(Renderer& renderer, const UIRenderState& state) {
                                         grey);
         return;
     }
-    SDL_FRect dst = r;
+    RectF dst = r;
     Int2 px = s->SourcePixels();
     if (preserveAspect && px.x > 0 && px.y > 0 && r.w > 0.f && r.h > 0.f) {
         float aspect = float(px.x) / float(px.y);

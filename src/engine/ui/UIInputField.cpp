@@ -193,11 +193,11 @@ void UIInputField::ProcessInput(Input& in) {
     Refresh();
     if (UIText* t = textComponent.Get()) {
         if (const RectTransform* rt = t->FindRectTransform()) {
-            SDL_FRect r = rt->ScreenRect();
+            RectF r = rt->ScreenRect();
             if (auto* renderer = runtime().FindModule<Renderer>()) {
                 Vec2 a = renderer->PixelsToPoints({r.x, r.y});
                 Vec2 b = renderer->PixelsToPoints({r.x + r.w, r.y + r.h});
-                SDL_Rect area{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
+                RectI area{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
                 in.SetTextInputRect(area);
             }
         }

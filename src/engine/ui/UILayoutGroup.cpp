@@ -28,7 +28,7 @@ void UILayoutGroup::OnCanvasLayout() {
         if (ch->ActiveSelf() && !ch->IsDestroyRequested())
             if (auto* rt = ch->GetComponent<RectTransform>()) children.push_back(rt);
 
-    SDL_FRect rect = self.Rect();
+    RectF rect = self.Rect();
     // Children are placed relative to the parent rectangle's top-left, which is what an
     // anchor of (0, 0) points at.
     Vec2 origin{rect.x, rect.y};
@@ -61,7 +61,7 @@ void UILayoutGroup::OnCanvasLayout() {
         std::vector<Vec2> sizes;
         float total = 0.f;
         for (RectTransform* ch : children) {
-            SDL_FRect r = ch->Rect();
+            RectF r = ch->Rect();
             Vec2 s{r.w, r.h};
             if (stretchCrossAxis) (vertical ? s.x : s.y) = vertical ? innerW : innerH;
             sizes.push_back(s);

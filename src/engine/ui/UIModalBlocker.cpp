@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-SDL_FRect WholeCanvas(const UIRenderState& state) {
+RectF WholeCanvas(const UIRenderState& state) {
     if (!state.canvas) return state.rect;
     Vec2 s = state.canvas->ScreenSize();
     return {0.f, 0.f, s.x, s.y};

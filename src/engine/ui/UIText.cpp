@@ -146,7 +146,7 @@ int UIText::ByteIndexAt(float x) const {
 void UIText::OnCanvasLayout() {
     if (!fitHeightToText) return;
     RectTransform& rt = rectTransform();
-    SDL_FRect rect = rt.Rect();
+    RectF rect = rt.Rect();
     float height = text.empty() ? 0.f : PreferredSize(rect.w).y;
     float anchorSpan = rect.h - rt.sizeDelta.y;
     rt.sizeDelta.y = height - anchorSpan;
@@ -159,13 +159,12 @@ void UIText::Draw(Renderer& renderer, const UIRenderState& state) {
     float scale = std::abs(state.frame.scale.y);
     int px = DrawnPixelSize(state);
     TextStyle style = StyleAt(float(px));
-    SDL_FRect box = state.rect;
+    RectF box = state.rect;
     if (!editing) {
         if (shadowColor.a > 0.f && c.a > 0.f) {
             Color sc = shadowColor;
             sc.a *= c.a;
-            SDL_FRect sb{box.x + shadowOffset.x * scale, box.y + shadowOffset.y * scale, box.w,
-                         box.h};
+            RectF sb{box.x + shadowOffset.x * scale, box.y + shadowOffset.y * scale, box.w, box.h};
             renderer.DrawTextScreen(text, style, sb, sc);
         }
         renderer.DrawTextScreen(text, style, box, c);
@@ -174,11 +173,11 @@ void UIText::Draw(Renderer& renderer, const UIRenderState& state) {
     // One line from the left, scrolled and clipped to the rectangle.
     style.wrap = false;
     style.anchor = LeftOf(alignment);
-    SDL_FRect clip = state.clipped ? RectIntersection(state.clip, box) : box;
+    RectF clip = state.clipped ? RectIntersection(state.clip, box) : box;
     renderer.SetClipScreen(&clip);
     float shift = m_scrollX * scale;
     Vec2 textSize = renderer.MeasureText(text, style);
-    SDL_FRect lineBox{box.x - shift, box.y, std::max(box.w + shift, textSize.x + 1.f), box.h};
+    RectF lineBox{box.x - shift, box.y, std::max(box.w + shift, textSize.x + 1.f), box.h};
     renderer.DrawTextScreen(text, style, lineBox, c);
     if (m_caret >= 0 && m_caretVisible) {
         Font* f = renderer.ResolveFont(style);

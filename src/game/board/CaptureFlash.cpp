@@ -135,7 +135,7 @@ void CaptureFlash::Draw(Renderer& renderer, const CameraView& view) {
                               0.5f - float(p.cells.y + p.cells.height)});
         // Whole pixels: neighbouring pieces meet without a seam or an overlap.
         const float x0 = std::round(a.x), y0 = std::round(a.y);
-        const SDL_FRect r{x0, y0, std::round(b.x) - x0, std::round(b.y) - y0};
+        const RectF r{x0, y0, std::round(b.x) - x0, std::round(b.y) - y0};
         renderer.FillRectScreen(r, cover);
         if (flash.a > 0.f) renderer.FillRectScreen(r, flash);
     }
@@ -148,8 +148,8 @@ void CaptureFlash::Draw(Renderer& renderer, const CameraView& view) {
     const Vec2 at = view.WorldToScreen(m_textAt + Vec2{0.f, m_config.textCellsAbove});
     const float rise = m_config.textRise * scale * (1.f - (1.f - u) * (1.f - u));
     const float alpha = u < 0.6f ? 1.f : 1.f - (u - 0.6f) / 0.4f;
-    const SDL_FRect box{at.x - style.size * 4.f, at.y - rise - style.size, style.size * 8.f,
-                        style.size * 2.f};
+    const RectF box{at.x - style.size * 4.f, at.y - rise - style.size, style.size * 8.f,
+                    style.size * 2.f};
     Color shadow = m_config.textShadow, color = m_config.textColor;
     shadow.a *= alpha;
     color.a *= alpha;

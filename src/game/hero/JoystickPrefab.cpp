@@ -20,8 +20,7 @@ void BuildJoystick(GameObject& root, const ConfigReader& cfg, const SpriteAtlas&
     for (size_t i = 0; areaOk && i < 4; ++i)
         areaOk = a[i].is_number() && a[i].get<float>() >= 0.f && a[i].get<float>() <= 1.f;
     if (!areaOk) cfg.Fail("area", "expected [x, y, w, h] in fractions of the window (0 to 1)");
-    const SDL_FRect area{a[0].get<float>(), a[1].get<float>(), a[2].get<float>(),
-                         a[3].get<float>()};
+    const RectF area{a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a[3].get<float>()};
     if (area.w <= 0.f || area.h <= 0.f) cfg.Fail("area", "expected a width and height above 0");
     const float radius = cfg.FloatAbove("radius", 0.f, kMaxScreenUnits);
     const float knobDiameter = cfg.FloatAbove("knobDiameter", 0.f, kMaxScreenUnits);

@@ -17,7 +17,7 @@
 
 using namespace engine;
 
-SDL_FRect ScreenPlace::In(Vec2 canvas) const {
+RectF ScreenPlace::In(Vec2 canvas) const {
     return {anchor.x * canvas.x + position.x - anchor.x * size.x,
             anchor.y * canvas.y + position.y - anchor.y * size.y, size.x, size.y};
 }
@@ -50,7 +50,7 @@ PlayLayoutConfig::Orientation ReadOrientation(const ConfigReader& layout,
 }
 
 // The tallest board (top edge at `top`, centred across) that keeps clear of `r`.
-float TallestBeside(SDL_FRect r, float top, float centreX, float aspect) {
+float TallestBeside(RectF r, float top, float centreX, float aspect) {
     if (r.y + r.h <= top) return 1e9f;  // wholly above the board
     float above = std::max(0.f, r.y - top);
     float beside = 0.f;
@@ -59,7 +59,7 @@ float TallestBeside(SDL_FRect r, float top, float centreX, float aspect) {
     return std::max(above, beside);
 }
 
-SDL_FRect Grown(SDL_FRect r, float by) {
+RectF Grown(RectF r, float by) {
     return {r.x - by, r.y - by, r.w + 2.f * by, r.h + 2.f * by};
 }
 
@@ -102,7 +102,8 @@ PlayLayoutFrame ComputePlayLayout(const PlayLayoutConfig& config, Vec2 screen) {
     const float top = o.hudBand;
     const float centreX = f.canvas.x * 0.5f;
     float h = std::min(f.canvas.y - m - top, (f.canvas.x - 2.f * m) / aspect);
-    for (const SDL_FRect& r : f.arrows) h = std::min(h, TallestBeside(Grown(r, m), top, centreX, aspect));
+    for (const RectF& r : f.arrows)
+        h = std::min(h, TallestBeside(Grown(r, m), top, centreX, aspect));
     h = std::min(h, TallestBeside(Grown(config.pauseButton.In(f.canvas), m), top, centreX, aspect));
     h = std::max(h, 1.f);
     const float w = h * aspect;
@@ -149,7 +150,7 @@ void PlayLayout::Apply() {
         joystick->areaRelative = true;
     }
     if (Camera* camera = m_camera.Get()) {
-        const SDL_FRect b = m_frame.board;
+        const RectF b = m_frame.board;
         const float pixelsPerCell = b.w * m_frame.scale / float(config.board.x);
         const Vec2 boardCentre{(b.x + b.w * 0.5f) * m_frame.scale,
                                (b.y + b.h * 0.5f) * m_frame.scale};

@@ -14,8 +14,6 @@
 // camera then draws the whole window and maps the board onto that rectangle.
 #pragma once
 
-#include <SDL_rect.h>
-
 #include <array>
 
 #include "engine/core/Component.h"
@@ -35,7 +33,7 @@ class FilledBackground;
 // anchor point of the screen, in canvas units (y down).
 struct ScreenPlace {
     engine::Vec2 anchor, position, size;
-    SDL_FRect In(engine::Vec2 canvas) const;
+    engine::RectF In(engine::Vec2 canvas) const;
 };
 
 struct PlayLayoutConfig {
@@ -48,7 +46,7 @@ struct PlayLayoutConfig {
     float boardMargin = 0.f;
     ScreenPlace pauseButton;
     float joystickRadius = 0.f;  // window pixels
-    SDL_FRect landscapeJoystickArea{0.f, 0.f, 1.f, 1.f};  // fractions of the window
+    engine::RectF landscapeJoystickArea{0.f, 0.f, 1.f, 1.f};  // fractions of the window
     Orientation landscape, portrait;
 
     // From the play scene's file: board width/height, layout (boardMargin, landscape/portrait
@@ -64,12 +62,12 @@ struct PlayLayoutFrame {
     bool portrait = false;
     float scale = 1.f;          // render pixels per canvas unit
     engine::Vec2 canvas;        // the canvas in canvas units
-    SDL_FRect board{};
-    std::array<SDL_FRect, 4> arrows{};
+    engine::RectF board{};
+    std::array<engine::RectF, 4> arrows{};
     // Where a press summons the joystick, in fractions of the window (FloatingJoystick's
     // relative area): the landscape area leaves the HUD band and the bottom row alone; the
     // portrait one is the band under the board, far enough down that the stick never covers it.
-    SDL_FRect joystickArea{};
+    engine::RectF joystickArea{};
 };
 
 PlayLayoutFrame ComputePlayLayout(const PlayLayoutConfig& config, engine::Vec2 screenPixels);

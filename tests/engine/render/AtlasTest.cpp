@@ -203,22 +203,22 @@ TEST_F(RenderFixture, DemoSceneOfTheRealArt) {
               heart = atlas->Get("icon_heart");
     renderer.AddOverlay([&](Renderer& r) {
         float s = r.ViewportScale();
-        SDL_FRect vp = r.Viewport();
+        engine::RectF vp = r.Viewport();
         TextStyle st;
         st.size = 24 * s;
         st.bold = true;
         st.anchor = TextAnchor::MiddleLeft;
         const char* status = "Mạng: 3 · Tiến độ 42%";
         float textWidth = r.MeasureText(status, st).x;
-        SDL_FRect hud{vp.x + 16 * s, vp.y + 8 * s, textWidth + 70 * s, 44 * s};
+        engine::RectF hud{vp.x + 16 * s, vp.y + 8 * s, textWidth + 70 * s, 44 * s};
         r.DrawSpriteSlicedScreen(*pill, hud, 0.8f * s);
         r.DrawSpriteScreen(*heart, {hud.x + 10 * s, hud.y + 6 * s, 32 * s, 32 * s});
         r.DrawTextScreen(status, st, {hud.x + 50 * s, hud.y, textWidth, hud.h});
-        SDL_FRect btn{vp.x + vp.w - 300 * s, vp.y + 8 * s, 280 * s, 60 * s};
+        engine::RectF btn{vp.x + vp.w - 300 * s, vp.y + 8 * s, 280 * s, 60 * s};
         r.DrawSpriteSlicedScreen(*button, btn, 0.7f * s);
         st.anchor = TextAnchor::MiddleCenter;
         r.DrawTextScreen("Chơi tiếp", st, {btn.x, btn.y - 3 * s, btn.w, btn.h});
-        SDL_FRect grey{vp.x + vp.w - 300 * s, vp.y + 76 * s, 280 * s, 60 * s};
+        engine::RectF grey{vp.x + vp.w - 300 * s, vp.y + 76 * s, 280 * s, 60 * s};
         r.DrawSpriteSlicedScreen(*button, grey, 0.7f * s, Color::White(), 1.f);
         r.DrawTextScreen("Khó (đã khoá)", st, {grey.x, grey.y - 3 * s, grey.w, grey.h});
     });

@@ -7,7 +7,7 @@ namespace {
 struct WindowCase {
     const char* name;
     int width, height;
-    SDL_FRect viewport;
+    engine::RectF viewport;
 };
 
 class CameraLetterbox : public RenderFixture, public ::testing::WithParamInterface<WindowCase> {};
@@ -18,7 +18,7 @@ TEST_P(CameraLetterbox, ViewportKeepsTheDesignAspectWithBarsAndPointsRoundTrip) 
     renderer.SetClearColor(kBlack);
     Camera& cam = MakeCamera(5.f, {2.f, 1.f}, kBlue);
 
-    SDL_FRect vp = renderer.Viewport();
+    engine::RectF vp = renderer.Viewport();
     EXPECT_FLOAT_EQ(vp.x, c.viewport.x);
     EXPECT_FLOAT_EQ(vp.y, c.viewport.y);
     EXPECT_FLOAT_EQ(vp.w, c.viewport.w);
@@ -76,7 +76,7 @@ TEST_F(RenderFixture, FitToRectShowsTheWholeRectangleWhateverItsShape) {
         cam.FitToRect({3.f, -2.f}, c.w, c.h);
         EXPECT_NEAR(cam.orthographicSize, c.ortho, 1e-4) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(cam.transform().Position().z, -10.f);
-        SDL_FRect vp = renderer.Viewport();
+        engine::RectF vp = renderer.Viewport();
         Vec2 lo = cam.WorldToScreenPoint({3.f - c.w / 2, -2.f - c.h / 2});
         Vec2 hi = cam.WorldToScreenPoint({3.f + c.w / 2, -2.f + c.h / 2});
         EXPECT_GE(lo.x, vp.x - 1e-3);

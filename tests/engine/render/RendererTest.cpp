@@ -1,5 +1,7 @@
 // The renderer's modes and its life with the scene: nothing breaks without a window, objects
 // made before the renderer are drawn, and a window opened on SDL's dummy driver can be saved.
+#include <SDL.h>
+
 #include "RenderFixture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"

@@ -11,7 +11,7 @@ namespace {
 struct RectCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
-    SDL_FRect want;
+    engine::RectF want;
 };
 
 TEST_F(UIFixture, AnchorsPivotAndOffsetsPlaceTheRectangle) {
@@ -137,7 +137,7 @@ TEST_F(UIFixture, ReparentingKeepsTheScreenPlace) {
 
     for (RectTransform* rt : {&arrow, &bar}) {
         SCOPED_TRACE(rt->gameObject().Name());
-        SDL_FRect before = rt->ScreenRect();
+        engine::RectF before = rt->ScreenRect();
         Vec2 anchoredBefore = rt->anchoredPosition;
         rt->SetParent(&editor);
         EXPECT_EQ(rt->gameObject().Parent(), &editor.gameObject());

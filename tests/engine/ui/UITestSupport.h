@@ -93,7 +93,7 @@ protected:
     }
 };
 
-inline void ExpectRect(const SDL_FRect& got, const SDL_FRect& want, float tolerance = 0.01f) {
+inline void ExpectRect(const RectF& got, const RectF& want, float tolerance = 0.01f) {
     EXPECT_NEAR(got.x, want.x, tolerance);
     EXPECT_NEAR(got.y, want.y, tolerance);
     EXPECT_NEAR(got.w, want.w, tolerance);

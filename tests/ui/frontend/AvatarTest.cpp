@@ -259,13 +259,13 @@ TEST_P(AvatarDrawTest, TheHighlightedAvatarWearsTheGoldRing) {
     Pick(7);
     h.RunFor(0.5f);
     const auto centre = [](const GameObject& o) {
-        SDL_FRect r = o.GetComponent<RectTransform>()->ScreenRect();
+        engine::RectF r = o.GetComponent<RectTransform>()->ScreenRect();
         return Vec2{r.x + r.w / 2.f, r.y + r.h / 2.f};
     };
     ASSERT_TRUE(ShootBothLanguages(h, "avatar_dialog", screen));
     // The ring at the top of a picked square frame is gold, of another frame teal.
     const auto ringTop = [&](int id) {
-        SDL_FRect r = Avatar(id).GetComponent<RectTransform>()->ScreenRect();
+        engine::RectF r = Avatar(id).GetComponent<RectTransform>()->ScreenRect();
         return renderer.ReadPixel(int(r.x + r.w / 2.f), int(r.y + r.h * 0.06f));
     };
     const Color gold = ringTop(7), plain = ringTop(8);
@@ -275,7 +275,7 @@ TEST_P(AvatarDrawTest, TheHighlightedAvatarWearsTheGoldRing) {
     // The dialog keeps clear of the banner, which is drawn over everything.
     const auto banner = Service().BannerRect();
     ASSERT_TRUE(banner.has_value());
-    const SDL_FRect panel = Find("Panel")->GetComponent<RectTransform>()->ScreenRect();
+    const engine::RectF panel = Find("Panel")->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_NEAR(panel.y, banner->y - (panel.y + panel.h), 2.f) << "in the middle of the room";
     // A real click on another avatar moves the ring.
     Tap(centre(Avatar(8).gameObject()));

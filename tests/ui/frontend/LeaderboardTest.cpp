@@ -109,7 +109,7 @@ protected:
         h.Run(1);
     }
     static Vec2 Centre(const Component& c) {
-        SDL_FRect r = c.GetComponent<RectTransform>()->ScreenRect();
+        engine::RectF r = c.GetComponent<RectTransform>()->ScreenRect();
         return {r.x + r.w / 2.f, r.y + r.h / 2.f};
     }
     GameObject* Find(GameObject& root, const std::string& name) {
@@ -339,7 +339,7 @@ TEST_F(LeaderboardTest, TenThousandPlayersScrollWithAScreenfulOfRows) {
     const int screenful = int(std::ceil(view->ViewportSize() / pitch)) + 1;
 
     // A few wheel notches, as a player would start.
-    const SDL_FRect list = view->GetComponent<RectTransform>()->ScreenRect();
+    const engine::RectF list = view->GetComponent<RectTransform>()->ScreenRect();
     MoveTo({list.x + list.w / 2.f, list.y + list.h / 2.f});
     for (int i = 0; i < 3; ++i) Wheel(-1.f);
     h.Run(2);
@@ -396,7 +396,7 @@ TEST_P(LeaderboardDrawTest, ThePlayersRowIsPinnedInHisColour) {
     ASSERT_EQ(PinnedRank(), 14);
     ASSERT_TRUE(ShootBothLanguages(h, "leaderboard", screen));
     const auto colourAt = [&](const Component& c, Vec2 f) {
-        SDL_FRect r = c.GetComponent<RectTransform>()->ScreenRect();
+        engine::RectF r = c.GetComponent<RectTransform>()->ScreenRect();
         return renderer.ReadPixel(int(r.x + r.w * f.x), int(r.y + r.h * f.y));
     };
     const LeaderboardListViewItem& pinned = *view->MyItem();

@@ -92,12 +92,12 @@ protected:
     }
     // The centre of an object on the screen (render pixels).
     static Vec2 Centre(const Component& c) {
-        SDL_FRect r = c.gameObject().GetComponent<RectTransform>()->ScreenRect();
+        engine::RectF r = c.gameObject().GetComponent<RectTransform>()->ScreenRect();
         return {r.x + r.w / 2.f, r.y + r.h / 2.f};
     }
     // The colour at a point of an object's rectangle, given as fractions of it.
     Color At(const Component& c, Vec2 fraction) {
-        SDL_FRect r = c.gameObject().GetComponent<RectTransform>()->ScreenRect();
+        engine::RectF r = c.gameObject().GetComponent<RectTransform>()->ScreenRect();
         return renderer.ReadPixel(int(r.x + r.w * fraction.x), int(r.y + r.h * fraction.y));
     }
     Color SwitchTrack(const ToggleButton& t) {

@@ -59,7 +59,7 @@ protected:
                     ->GetComponent<ArrowButton>();
     }
     Vec2 CentreOf(Dir d) {
-        SDL_FRect r = Button(d).m_rectTransform->ScreenRect();
+        RectF r = Button(d).m_rectTransform->ScreenRect();
         return {r.x + r.w / 2.f, r.y + r.h / 2.f};
     }
     const std::string& Picture(Dir d) {

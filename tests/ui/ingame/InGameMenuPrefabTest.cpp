@@ -115,7 +115,7 @@ protected:
     }
     // The colour at the centre of an object's rectangle.
     Color CentreOf(GameObject& o) {
-        SDL_FRect r = o.GetComponent<RectTransform>()->ScreenRect();
+        RectF r = o.GetComponent<RectTransform>()->ScreenRect();
         return renderer.ReadPixel(int(r.x + r.w * 0.5f), int(r.y + r.h * 0.3f));
     }
 };
@@ -163,7 +163,7 @@ TEST_F(InGameMenuPrefabTest, ThePauseDialogAndItsLayoutEditorLookFinished) {
     h.Run(2);
     SaveShot(renderer, "hud_layout.png");
     // The buttons are drawn over the dimmed scene, not under it.
-    const SDL_FRect r = up->rectTransform().ScreenRect();
+    const RectF r = up->rectTransform().ScreenRect();
     EXPECT_GT(renderer.ReadPixel(int(r.x + r.w / 2), int(r.y + r.h / 2)).r, 0.5f);
 
     Click(pause, "DoneButton");

@@ -50,7 +50,7 @@ protected:
         h.Run(1);
     }
     ArrowButton& Button(Dir d) { return *pause->ControlButtons()[size_t(d)].Get(); }
-    static Vec2 Centre(const SDL_FRect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+    static Vec2 Centre(const engine::RectF& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 };
 
 TEST_F(PauseDialogTest, TheModeSwitchShowsOneControlAndJoystickModeRefusesTheLayout) {
@@ -138,7 +138,7 @@ TEST_F(PauseDialogTest, DraggedButtonsMoveByThePointerOverTheScaleAndComeBackInT
     // Done: back under the HUD's holder at the same places on the screen, and stored.
     Button(Dir::Up).rectTransform().anchoredPosition += Vec2{-30.f, -90.f};
     h.Run(1);
-    SDL_FRect placed[4];
+    engine::RectF placed[4];
     for (int d = 0; d < 4; ++d) placed[d] = Button(Dir(d)).rectTransform().ScreenRect();
     Click(*pause->m_changeControlLayoutPanel, "DoneButton");
     h.Run(1);
@@ -161,7 +161,7 @@ TEST_F(PauseDialogTest, DraggedButtonsMoveByThePointerOverTheScaleAndComeBackInT
     OpenPause();
     for (int d = 0; d < 4; ++d) {
         SCOPED_TRACE(ArrowButton::NameOf(Dir(d)));
-        const SDL_FRect now = Button(Dir(d)).rectTransform().ScreenRect();
+        const engine::RectF now = Button(Dir(d)).rectTransform().ScreenRect();
         EXPECT_NEAR(now.x, placed[d].x, 0.01f);
         EXPECT_NEAR(now.y, placed[d].y, 0.01f);
     }
