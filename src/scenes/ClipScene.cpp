@@ -207,7 +207,7 @@ void BuildClipScene(Runtime& rt, const SceneContext& ctx, const ClipScene& clip)
         ConfigureGhostsManager(m, ghosts, ctx.atlas);
     });
     PowerUpPrefabsConfig powerups = PowerUpPrefabsConfig::Read(file.Object("powerups"), atlas);
-    std::erase_if(powerups.templates, [&](const PowerUpPrefabsConfig::Template& t) {
+    std::erase_if(powerups.prefabs, [&](const PowerUpPrefabsConfig::PowerUp& t) {
         return int(t.kind) != clip.powerUpKind;
     });
     rt.CreateObject("PowerUpsManager").AddComponent<PowerUpsManager>([&](PowerUpsManager& m) {

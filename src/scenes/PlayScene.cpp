@@ -83,7 +83,7 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
 
     ApplyGameLayerCollisions(rt.Module<PhysicsWorld>());
 
-    // The managers the board reports to, with the templates of their sections.
+    // The managers the board reports to, with the prefabs of their sections.
     GhostPrefabsConfig ghosts = GhostPrefabsConfig::Read(file.Object("ghosts"), atlas);
     rt.CreateObject("GhostsManager").AddComponent<GhostsManager>([&](GhostsManager& m) {
         ConfigureGhostsManager(m, ghosts, ctx.atlas);

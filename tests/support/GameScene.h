@@ -88,7 +88,7 @@ inline void SetEveryCatSpeed(DifficultyConfig& difficulty, float speed) {
         difficulty.ghostSpeeds.push_back({GhostName(i), speed});
 }
 
-// The hero without its template: an animation controller with only the states the hero
+// The hero without its prefab: an animation controller with only the states the hero
 // switches (Idle, and Dead on "Die" and back on "Revive"), and the hero on it, whose dying
 // animation lasts half a second. Components already on `heroObj` stay before them.
 inline Nomper& AddStandInHero(engine::GameObject& heroObj) {

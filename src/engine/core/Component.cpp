@@ -48,6 +48,5 @@ bool Component::IsRoutineRunning(RoutineHandle handle) const {
 
 const FrameClock& Component::Time() const { return runtime().Clock(); }
 Random& Component::Rand() const { return runtime().Rand(); }
-bool Component::CompareTag(const std::string& tag) const { return m_gameObject->CompareTag(tag); }
 
 }  // namespace engine

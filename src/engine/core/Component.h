@@ -41,7 +41,7 @@ public:
 
     // --- Lifecycle hooks -------------------------------------------------------------------
     // Called once when the component comes to life on an active object, or when its inactive
-    // object is first activated. In a template's build, every component of the object (and
+    // object is first activated. In a prefab's build, every component of the object (and
     // of its children) exists and has its configured fields when Awake runs.
     virtual void Awake() {}
     // Called after Awake and each time the component becomes active and enabled again.
@@ -76,7 +76,6 @@ public:
     // --- Shortcuts to the runtime -----------------------------------------------------------
     const FrameClock& Time() const;
     Random& Rand() const;
-    bool CompareTag(const std::string& tag) const;
     template <typename T>
     T* GetComponent() const;
 

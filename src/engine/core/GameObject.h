@@ -49,7 +49,7 @@ public:
 
     // Adds a component. `init` runs before the component's Awake, the place to set its
     // configured fields. On a live active object Awake and OnEnable run before this returns;
-    // inside a template build they run when the build is done.
+    // inside a prefab build they run when the build is done.
     template <typename T, typename Init = std::nullptr_t>
     T& AddComponent(Init init = nullptr) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
@@ -95,7 +95,6 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void Awaken();                      // Awake + OnEnable of every component, children too
     void NotifyEnable(bool enable);     // OnEnable / OnDisable down the hierarchy
-    void MarkMoved();
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         for (auto& c : m_components)
@@ -109,7 +108,7 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
-    bool m_building = false;       // inside a template build: Awake waits for its end
+    bool m_building = false;       // inside a prefab build: Awake waits for its end
     bool m_destroyRequested = false;
     bool m_dontDestroyOnLoad = false;
     GameObject* m_parent = nullptr;

@@ -31,7 +31,6 @@ struct Vec2 {
         float l = Length();
         return l > 1e-6f ? Vec2{x / l, y / l} : Vec2{};
     }
-    static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
     static constexpr Vec2 Zero() { return {0.f, 0.f}; }
     static constexpr Vec2 Left() { return {-1.f, 0.f}; }
@@ -59,7 +58,7 @@ struct Vec3 {
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
-// A cell or an integer vector: x is the column, y the row on the board.
+// A cell or an integer vector: x is the column, y the row of a grid.
 struct Int2 {
     int x = 0;
     int y = 0;
@@ -122,7 +121,7 @@ constexpr float kMaxFloat = 3.4028235e38f;  // "no timer running"
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-// Rounds halves to the even neighbour, as the board's cell lookup expects.
+// Rounds halves to the even neighbour (std::nearbyint in the default rounding mode).
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace engine

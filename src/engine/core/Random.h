@@ -9,7 +9,6 @@ namespace engine {
 class Random {
 public:
     explicit Random(std::uint32_t seed = 0x4d6f7573u) : m_gen(seed) {}
-    void Seed(std::uint32_t seed) { m_gen.seed(seed); }
 
     // An integer in [a, b): includes a, excludes b. Answers a when the range is empty.
     int Range(int a, int b);

@@ -55,14 +55,6 @@ GameObject& Runtime::Instantiate(const Prefab& prefab, Vec3 position, GameObject
     return o;
 }
 
-GameObject& Runtime::Instantiate(const std::string& prefabName, Vec3 position, GameObject* parent) {
-    const Prefab* p = FindPrefab(prefabName);
-    // A scene asked for a template it never registered: a scene-assembly mistake.
-    assert(p && "Instantiate of an unregistered template");
-    if (!p) Log::Error("no template named \"" + prefabName + "\"");
-    return Instantiate(p ? *p : Prefab{}, position, parent, prefabName);
-}
-
 void Runtime::Destroy(GameObject& object) {
     if (object.m_destroyRequested) return;
     std::vector<GameObject*> stack{&object};
@@ -93,13 +85,6 @@ GameObject* Runtime::Find(const std::string& name) const {
     return nullptr;
 }
 
-std::vector<GameObject*> Runtime::FindWithTag(const std::string& tag) const {
-    std::vector<GameObject*> out;
-    for (auto& o : m_objects)
-        if (!o->m_destroyRequested && o->m_tag == tag && o->ActiveInHierarchy()) out.push_back(o.get());
-    return out;
-}
-
 std::vector<GameObject*> Runtime::Objects() const {
     std::vector<GameObject*> out;
     out.reserve(m_objects.size());
@@ -109,17 +94,6 @@ std::vector<GameObject*> Runtime::Objects() const {
 }
 
 void Runtime::RegisterComponent(Component& c) { m_components.push_back(&c); }
-
-// --- Templates ----------------------------------------------------------------------------
-
-void Runtime::RegisterPrefab(const std::string& name, Prefab prefab) {
-    m_prefabs[name] = std::move(prefab);
-}
-bool Runtime::HasPrefab(const std::string& name) const { return m_prefabs.count(name) > 0; }
-const Prefab* Runtime::FindPrefab(const std::string& name) const {
-    auto it = m_prefabs.find(name);
-    return it == m_prefabs.end() ? nullptr : &it->second;
-}
 
 // --- Scenes -------------------------------------------------------------------------------
 
@@ -154,7 +128,7 @@ void Runtime::ForEachLiveComponent(Fn fn) {
     size_t n = m_components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (!c || c->m_destroyRequested || !c->m_started || !c->m_enabled) continue;
+        if (c->m_destroyRequested || !c->m_started || !c->m_enabled) continue;
         if (c->m_gameObject->m_destroyRequested || !c->m_gameObject->ActiveInHierarchy()) continue;
         fn(*c);
     }
@@ -164,7 +138,7 @@ void Runtime::RunStarts() {
     // Walked by index to the end: a Start may create components that start this frame too.
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i];
-        if (!c || c->m_started || !c->m_awoken || c->m_destroyRequested || !c->m_enabled) continue;
+        if (c->m_started || !c->m_awoken || c->m_destroyRequested || !c->m_enabled) continue;
         if (c->m_gameObject->m_destroyRequested || !c->m_gameObject->ActiveInHierarchy()) continue;
         c->m_started = true;
         c->Start();

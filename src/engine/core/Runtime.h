@@ -1,8 +1,8 @@
 // The runtime: owns the game objects, the frame clock, the random generator, the routines,
-// the templates, the scene list and the engine modules (physics, rendering, input, audio...),
-// and runs one frame at a time. Tests build one, assemble a scene and call Frame(dt).
+// the scene list and the engine modules (physics, rendering, input, audio...), and runs one
+// frame at a time. Tests build one, assemble a scene and call Frame(dt).
 //
-// Sections: modules · objects · templates · scenes · the frame.
+// Sections: modules · objects · scenes · the frame.
 #pragma once
 
 #include <functional>
@@ -40,8 +40,8 @@ public:
     virtual void ObjectDestroyed(Runtime&, GameObject&) {}
 };
 
-// A template: builds an object's components and children from configuration. "Cloning"
-// runs it on a fresh object; Awake of everything it added runs when it returns.
+// A prefab: builds an object's components and children from configuration. Instantiating
+// it runs it on a fresh object; Awake of everything it added runs when it returns.
 using Prefab = std::function<void(GameObject& root)>;
 // Assembles a scene: creates its objects. Runs at the end of the frame of the load request.
 using SceneBuilder = std::function<void(Runtime&)>;
@@ -78,12 +78,9 @@ public:
     // --- Objects ----------------------------------------------------------------------------
     // A new live object (active, at the parent's origin). Components added to it wake at once.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-    // Clones a template at `position` (world) under `parent`.
+    // Builds `prefab` on a new object at `position` (world) under `parent`.
     GameObject& Instantiate(const Prefab& prefab, Vec3 position = {}, GameObject* parent = nullptr,
                             std::string name = "");
-    // Clones a registered template; asserts that it exists (a scene-assembly mistake).
-    GameObject& Instantiate(const std::string& prefabName, Vec3 position = {},
-                            GameObject* parent = nullptr);
     // Destroys the object with its children at the end of this frame.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
@@ -91,7 +88,6 @@ public:
     void DontDestroyOnLoad(GameObject& object);
 
     GameObject* Find(const std::string& name) const;
-    std::vector<GameObject*> FindWithTag(const std::string& tag) const;
     // Every live object in creation order (also inactive ones).
     std::vector<GameObject*> Objects() const;
     template <typename T>
@@ -102,11 +98,6 @@ public:
         return nullptr;
     }
 
-    // --- Templates --------------------------------------------------------------------------
-    void RegisterPrefab(const std::string& name, Prefab prefab);
-    bool HasPrefab(const std::string& name) const;
-    const Prefab* FindPrefab(const std::string& name) const;
-
     // --- Scenes -----------------------------------------------------------------------------
     void RegisterScene(int index, SceneBuilder builder);
     // Replaces the scene at the end of this frame: objects that do not survive loads are
@@ -115,7 +106,6 @@ public:
     // Builds a scene at once (start-up, tests).
     void LoadSceneNow(int index);
     int ActiveScene() const { return m_activeScene; }
-    bool IsSceneLoadPending() const { return m_pendingScene >= 0; }
 
     // --- The frame --------------------------------------------------------------------------
     // Runs one frame that took `realSeconds` of real time.
@@ -143,10 +133,9 @@ private:
     Random m_random;
     RoutineScheduler m_routines{m_clock};
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Component*> m_components;  // creation order; nulls removed at frame end
+    std::vector<Component*> m_components;  // creation order; destroyed ones leave at frame end
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeModule>> m_modules;
     std::vector<RuntimeModule*> m_moduleOrder;
-    std::map<std::string, Prefab> m_prefabs;
     std::map<int, SceneBuilder> m_scenes;
     std::vector<GameObject*> m_pendingDestroy;
     std::vector<Component*> m_pendingComponentDestroy;

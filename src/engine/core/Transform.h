@@ -20,8 +20,6 @@ public:
     void SetPosition(Vec3 p);
     void Translate(Vec3 d) { SetPosition(Position() + d); }
 
-    // Rotation about z, in degrees, counter-clockwise.
-    float LocalRotation() const { return m_localRotation; }
     void SetLocalRotation(float degrees);
     float Rotation() const;
 
@@ -36,8 +34,6 @@ public:
     // Grows each time this transform or one of its parents is moved by code; the physics
     // layer compares it to know when a body was placed by hand.
     std::uint64_t Version() const;
-
-    GameObject& Owner() const { return m_owner; }
 
 private:
     friend class GameObject;

@@ -2,11 +2,12 @@
 // references above all, and any class-wide setting a second world must not see.
 //
 // A process normally runs one world, and such state simply lives in its variable. A second
-// world (the guide's clip player) runs inside a `WorldScope`: on entry every registered variable
-// is set aside and given the second world's value (a fresh one the first time); on exit the
-// second world's values are kept in its `WorldLocals` and the first world's put back. So code
-// running in either world reads and writes its own world's `Instance` through the very same
-// variable, and neither world ever sees the other's objects.
+// world (a scene played inside another, such as a recorded demonstration) runs inside a
+// `WorldScope`: on entry every registered variable is set aside and given the second world's
+// value (a fresh one the first time); on exit the second world's values are kept in its
+// `WorldLocals` and the first world's put back. So code running in either world reads and
+// writes its own world's `Instance` through the very same variable, and neither world ever
+// sees the other's objects.
 //
 // Declare singletons' references as `static engine::InstanceRef<T> Instance;` (a `Ref<T>`
 // that registers itself). Other class-wide state registers a getter and a setter with
@@ -33,7 +34,7 @@ public:
     static const std::vector<Slot>& Slots();
     // Registers a class-wide variable of a copyable type, which a fresh world sees as
     // `initial`; answers `initial`, so that it can initialise the variable in its definition:
-    //   bool MyInput::s_isLock = engine::WorldLocals::Track(MyInput::s_isLock, false);
+    //   bool Widget::s_locked = engine::WorldLocals::Track(Widget::s_locked, false);
     template <typename T>
     static T Track(T& variable, T initial = T{}) {
         Register({[&variable] { return std::any(variable); },

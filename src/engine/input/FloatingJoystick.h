@@ -60,7 +60,6 @@ public:
     // Where the press began and where the knob is, window coordinates.
     Vec2 Centre() const;
     Vec2 KnobPosition() const;
-    float Radius() const { return radius; }
 
     void Awake() override;
     void Update() override;

@@ -14,7 +14,7 @@
 // that control) in the next one.
 //
 // Desktop conveniences: the arrow keys and WASD report "Left", "Right", "Up", "Down" to the
-// virtual-input registry exactly as the on-screen arrow buttons do (WASD not while text is
+// virtual-input registry exactly as on-screen direction buttons do (WASD not while text is
 // being entered), and so does a gamepad's d-pad; Escape, the phone's back key and a gamepad's
 // B or Back button are the back key; F11 and Alt+Enter toggle fullscreen; the mouse acts as a
 // touch.
@@ -123,7 +123,6 @@ public:
     // The left stick of the gamepad pushed furthest, each axis in [-1, 1], right and up
     // positive; zero without a gamepad.
     Vec2 GamepadStick() const;
-    int GamepadCount() const { return int(m_controllers.size()); }
 
     // --- Window hooks -----------------------------------------------------------------------
     // Receives every SDL_WINDOWEVENT and render-device reset. Without a handler they go to the

@@ -306,18 +306,6 @@ std::uint64_t HashBytes(std::uint64_t h, const void* data, std::size_t size) {
     return h;
 }
 
-std::uint64_t HashObjects(const Runtime& runtime) {
-    std::uint64_t h = kHashSeed;
-    for (const GameObject* o : runtime.Objects()) {
-        h = HashBytes(h, o->Name().data(), o->Name().size());
-        h = HashValue(h, o->ActiveSelf());
-        const Vec3 p = o->transform.Position();
-        h = HashValue(h, p.x);
-        h = HashValue(h, p.y);
-    }
-    return h;
-}
-
 std::string ObjectPath(const GameObject& object) {
     std::string path = object.Name();
     for (const GameObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;

@@ -66,9 +66,6 @@ std::optional<ReplayFile> ReadReplay(const std::string& text, std::string& error
 std::optional<ReplayFile> LoadReplayFile(const std::string& path, std::string& error);
 bool SaveReplayFile(const std::string& path, const ReplayFile& replay, std::string& error);
 
-// A hash of every live object's name, active flag and world position, in creation order: two
-// runs that end with one hash ended with their objects in the same places.
-std::uint64_t HashObjects(const Runtime& runtime);
 // FNV-1a steps, to extend a hash with more of a world's state.
 std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size);
 template <typename T>
@@ -109,8 +106,6 @@ public:
     int FramesDone() const { return m_frame; }
     // Play mode: every recorded frame has run.
     bool PlaybackFinished() const { return m_mode == Mode::Play && m_frame >= int(m_file.frames.size()); }
-    // Play mode: restarts from the first frame (the caller rebuilds the world's scene).
-    void Rewind() { m_frame = 0; }
 
 private:
     Runtime& m_runtime;

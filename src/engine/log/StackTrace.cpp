@@ -58,7 +58,7 @@ std::string Demangled(const char* name) {
     return name;
 }
 
-// Paths from the source tree read from its top ("src/game/board/MyGrid.cpp").
+// Paths from the source tree read from its top ("src/engine/core/Runtime.cpp").
 std::string ShortPath(const char* path) {
     if (!path) return {};
     std::string p(path);

@@ -1,4 +1,4 @@
-// A rectangle collider: the shape of walls, trail runs, the hero and the power-ups.
+// A rectangle collider: an axis-aligned box in its object's space (walls, sensors, bodies).
 #pragma once
 
 #include "engine/physics/Collider2D.h"

@@ -1,4 +1,4 @@
-// A circle collider: the shape of the enemies.
+// A circle collider: a round body's shape.
 #pragma once
 
 #include "engine/physics/Collider2D.h"
@@ -9,12 +9,6 @@ class CircleCollider2D : public Collider2D {
 public:
     // In the object's local units; scaled by the larger of the transform's two scales.
     float radius = 0.5f;
-
-    // Applied at once, like the base setters.
-    void SetRadius(float localRadius) {
-        radius = localRadius;
-        ShapeChanged();
-    }
 
 protected:
     LocalShape Shape() const override { return {ShapeKind::Circle, {}, radius}; }

@@ -27,7 +27,7 @@ class Rigidbody2D;
 class Collider2D : public Component {
 public:
     // --- Configuration --------------------------------------------------------------------
-    // Set these before the collider wakes (in AddComponent's init or a template). Afterwards
+    // Set these before the collider wakes (in AddComponent's init or a prefab). Afterwards
     // use the setters below; a direct write is picked up at the next physics step.
 
     // A trigger stops nothing and reports overlaps as trigger contacts.

@@ -144,12 +144,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-Vec2 PhysicsWorld::Gravity() const {
-    return V(m_world->GetGravity());
-}
-void PhysicsWorld::SetGravity(Vec2 gravity) {
-    m_world->SetGravity(B2(gravity));
-}
 std::size_t PhysicsWorld::BodyCount() const {
     return std::size_t(m_world->GetBodyCount());
 }
@@ -280,8 +274,8 @@ void PhysicsWorld::Attach(Collider2D& c) {
 }
 
 void PhysicsWorld::Detach(Collider2D& c) {
-    // Box2D searches its list of moved proxies linearly for each one it destroys: when the
-    // board replaces hundreds of walls in one frame, pair the new ones first (a step of zero
+    // Box2D searches its list of moved proxies linearly for each one it destroys: when a
+    // scene replaces hundreds of colliders in one frame, pair the new ones first (a step of zero
     // time, which the next step would have done anyway), so that the old ones go quickly.
     if (m_unpaired > kMaxUnpaired) {
         m_world->Step(0.f, kVelocityIterations, kPositionIterations);
@@ -353,7 +347,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c, b2Body& body) {
     }
     def.friction = c.friction;
     def.restitution = c.bounciness;
-    def.restitutionThreshold = 0.f;  // bounce at any speed: enemies keep theirs exactly
+    def.restitutionThreshold = 0.f;  // bounce at any speed: a bouncing body keeps its speed exactly
     def.density = c.density;
     def.isSensor = c.isTrigger;
     if (body.GetType() == b2_dynamicBody && !c.isTrigger && !(c.density > 0.f)) {
@@ -394,8 +388,8 @@ void PhysicsWorld::RefreshShape(Collider2D& c) {
     if (g.center == built.center && g.angle == built.angle && g.half == built.half &&
         g.radius == built.radius)
         return;
-    // The shape is changed in place, so contacts that go on touching stay (a growing trail
-    // run does not report its enemy again).
+    // The shape is changed in place, so contacts that go on touching stay (a growing box
+    // does not report a body it already touches again).
     if (g.box)
         SetBox(*static_cast<b2PolygonShape*>(c.m_fixture->GetShape()), g.half, g.center, g.angle);
     else {

@@ -3,7 +3,7 @@
 //
 // Sections: the step · layers · queries · gravity and counters.
 //
-// Units: 1 world unit = 1 board cell = 1 metre; a body may move up to 100 units per second
+// Units: 1 world unit = 1 metre; a body may move up to 100 units per second
 // (Box2D moves at most 2 m per 0.02 s step).
 #pragma once
 
@@ -70,10 +70,6 @@ public:
     Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapPointAll(Vec2 point, std::uint32_t layerMask = kAllLayers);
 
-    // --- Gravity and counters -------------------------------------------------------------
-    // Units per second squared, scaled by each body's gravityScale. The game has none.
-    Vec2 Gravity() const;
-    void SetGravity(Vec2 gravity);
     // Box2D bodies in the world (one per Rigidbody2D and one per static collider) and
     // colliders in the world; for tests and diagnostics.
     std::size_t BodyCount() const;

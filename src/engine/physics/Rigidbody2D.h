@@ -3,7 +3,7 @@
 // to its transform.
 //
 // A body may also be placed by code: setting its transform's position teleports it at the
-// next step (velocity kept), which is how the hero and the contour-running enemy move.
+// next step (velocity kept), which is how a body steered cell by cell by its own code moves.
 #pragma once
 
 #include <cstddef>

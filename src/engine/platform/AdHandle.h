@@ -26,7 +26,6 @@ public:
     AdHandle& operator=(const AdHandle&) = delete;
 
     const std::string& UnitId() const;
-    AdFormat Format() const;
 
     // Starts loading. After the configured load time (real seconds, whatever the time scale)
     // OnAdLoaded or OnAdFailedToLoad is raised. Ignored (logged) while a load is in flight or
@@ -37,7 +36,6 @@ public:
     // Frees the advertisement: answers on their way are dropped, and a card on screen goes
     // away without a closed event. The handle stays safe to call (it does nothing).
     void Destroy();
-    bool IsDestroyed() const;
 
     Event<>& OnAdLoaded();
     Event<const AdError&>& OnAdFailedToLoad();

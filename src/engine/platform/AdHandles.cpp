@@ -57,9 +57,6 @@ AdHandle::~AdHandle() {
 const std::string& AdHandle::UnitId() const {
     return m_slot->unitId;
 }
-AdFormat AdHandle::Format() const {
-    return m_slot->format;
-}
 
 void AdHandle::LoadAd(const AdRequest& /*request*/) {
     if (m_slot->service) m_slot->service->Load(m_slot);
@@ -73,10 +70,6 @@ void AdHandle::Destroy() {
     if (m_slot->state == State::Destroyed) return;
     if (m_slot->service) m_slot->service->DestroySlot(*m_slot);
     m_slot->state = State::Destroyed;
-}
-
-bool AdHandle::IsDestroyed() const {
-    return m_slot->state == State::Destroyed;
 }
 
 Event<>& AdHandle::OnAdLoaded() {
@@ -98,12 +91,6 @@ void BannerView::Hide() {
 
 bool BannerView::IsVisible() const {
     return m_slot->state == State::Loaded && !m_slot->hidden;
-}
-AdSize BannerView::Size() const {
-    return m_slot->size;
-}
-AdPosition BannerView::Position() const {
-    return m_slot->position;
 }
 
 // --- Full-screen advertisements --------------------------------------------------------------

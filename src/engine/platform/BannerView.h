@@ -17,8 +17,6 @@ public:
     void Hide();
     // Loaded, not hidden, not destroyed: on screen.
     bool IsVisible() const;
-    AdSize Size() const;
-    AdPosition Position() const;
 
 private:
     friend class AdsService;

@@ -30,7 +30,7 @@ const char* ResponseStatusName(ResponseStatus status);
 // Where a page of scores starts.
 enum class ScoreStart { TopScores, PlayerCentered };
 // Whose scores a page holds, and over which span of time. The game asks for the public,
-// all-time board; the others exist on phones and are answered like it here.
+// all-time leaderboard; the others exist on phones and are answered like it here.
 enum class ScoreCollection { Public, Social };
 enum class ScoreTimeSpan { AllTime, Weekly, Daily };
 

@@ -5,7 +5,7 @@
 // Every change is committed before it returns (WAL; survives the process being killed). Ranks
 // and pages are answered from indices and from counts kept per score and per block of scores,
 // so finding a player's rank reads a few hundred index rows at most, however many players the
-// board holds.
+// leaderboard holds.
 //
 // Failures from outside are logged and answered with false or empty results: a damaged file
 // is moved aside ("<path>.damaged-<UTC timestamp>") and the service starts empty; a file that
@@ -56,11 +56,12 @@ public:
     std::optional<std::string> DisplayName(const std::string& id) const;
 
     // --- Scores -----------------------------------------------------------------------------
-    // Keeps `score` as the player's best on the board if it beats the one held (a player who
+    // Keeps `score` as the player's best on the leaderboard if it beats the one held (a player who
     // equals a best keeps the earlier one, and his place among ties). False when not written.
     bool SubmitScore(const std::string& leaderboardId, const std::string& playerId,
                      std::int64_t score);
-    // Submits many scores in one transaction (importing a board); false when none was written.
+    // Submits many scores in one transaction (importing a leaderboard); false when none was
+    // written.
     bool SubmitScores(const std::string& leaderboardId,
                       const std::vector<std::pair<std::string, std::int64_t>>& scores);
     // Remembers a refused report to post later; of several, the best is kept.
@@ -74,13 +75,13 @@ public:
     // --- Pages ------------------------------------------------------------------------------
     std::optional<std::int64_t> BestScore(const std::string& leaderboardId,
                                           const std::string& playerId) const;
-    // The player's rank; none when he has no score on the board.
+    // The player's rank; none when he has no score on the leaderboard.
     std::optional<std::int64_t> Rank(const std::string& leaderboardId,
                                      const std::string& playerId) const;
     // The best `count` entries.
     std::vector<Entry> TopPage(const std::string& leaderboardId, int count) const;
     // `count` consecutive entries with the player's in the middle, or as near the middle as
-    // the ends of the board allow; empty when he has no score.
+    // the ends of the leaderboard allow; empty when he has no score.
     std::vector<Entry> PageAround(const std::string& leaderboardId, const std::string& playerId,
                                   int count) const;
     std::int64_t EntryCount(const std::string& leaderboardId) const;

@@ -146,7 +146,7 @@ void LocalGameService::LoadScores(const std::string& leaderboardId, ScoreStart s
         Log::Error("game service: a score page of " + std::to_string(rowCount) +
                    " rows was asked for");
     // Every player's scores are public and all scores are of all time: the other collections
-    // and spans answer the same board.
+    // and spans answer the same leaderboard.
     Queue([this, outcome, known, leaderboardId, start, rowCount, done = std::move(done)] {
         ScorePage page;
         if (outcome == Outcome::Offline)

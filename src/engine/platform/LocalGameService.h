@@ -49,7 +49,6 @@ public:
     GameServiceStore& Store();
     // Offline, every request fails as without a network, whatever the settings say.
     void SetOffline(bool offline) { m_settings.offline = offline; }
-    bool IsOffline() const { return m_settings.offline; }
     // The next `count` requests fail, whatever the failure probability.
     void FailNextRequests(int count) { m_failNext = count < 0 ? 0 : count; }
     // The display name of the local user, kept in the file (a renamed user no longer follows
@@ -63,7 +62,6 @@ public:
 
     // --- GameServiceClient ------------------------------------------------------------------
     void Activate() override;
-    bool IsActive() const { return m_active; }
     void Authenticate(std::function<void(bool success)> done) override;
     std::string LocalUserName() const override;
     std::string LocalUserId() const override;

@@ -61,8 +61,8 @@ constexpr Column kColumns[] = {{"key", "TEXT", 1},
 // - Power loss or an OS crash can lose the last few commits, never the integrity of the file:
 //   the store comes back as it was at an earlier commit.
 // FULL would also cover power loss, at the price of an fsync per write; a setting toggle or a
-// level-completion save would then stall the frame on slow phone storage. The
-// game can afford to lose the last moments before a power cut, not frame hitches, so NORMAL.
+// progress save would then stall the frame on slow phone storage. The game can afford to lose
+// the last moments before a power cut, not frame hitches, so NORMAL.
 constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 
 constexpr const char* kLockHint = "; is another copy of the game running?";

@@ -1,5 +1,5 @@
 // The backdrop: the camera's background and the leading run of drawables marked `backdrop`
-// (a background picture, a board), kept drawn in one texture the size of the target and
+// (a background picture, a tile map), kept drawn in one texture the size of the target and
 // copied to the screen in one opaque pass. Each frame its drawables report what changed
 // (Drawable::TakeBackdropChanges) and only those rectangles are drawn again; a new view, a new
 // set of drawables, a lost texture or a drawable that cannot say what changed redraws it whole.

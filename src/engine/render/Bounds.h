@@ -11,7 +11,6 @@ struct Bounds {
 
     constexpr Vec2 Min() const { return {center.x - size.x * 0.5f, center.y - size.y * 0.5f}; }
     constexpr Vec2 Max() const { return {center.x + size.x * 0.5f, center.y + size.y * 0.5f}; }
-    constexpr Vec2 Extents() const { return size * 0.5f; }
     constexpr bool Contains(Vec2 p) const {
         Vec2 lo = Min(), hi = Max();
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;

@@ -45,11 +45,6 @@ Vec2 Camera::ScreenToWorldPoint(Vec2 screenPixels) const {
     return View().ScreenToWorld(screenPixels);
 }
 
-Vec2 Camera::ScreenPointsToWorldPoint(Vec2 windowPoints) const {
-    Renderer* r = m_renderer ? m_renderer : runtime().FindModule<Renderer>();
-    return ScreenToWorldPoint(r ? r->PointsToPixels(windowPoints) : windowPoints);
-}
-
 Vec2 Camera::ScreenToViewportPoint(Vec2 s) const {
     RectF vp = View().viewport;
     return {(s.x - vp.x) / vp.w, 1.f - (s.y - vp.y) / vp.h};

@@ -2,8 +2,8 @@
 // applied), `orthographicSize` world units from the centre to the top of the view.
 //
 // The renderer draws through the main camera (`Renderer::MainCamera`) into the viewport: the
-// largest rectangle of the design aspect (16:9 unless `Renderer::SetDesignResolution` says
-// otherwise) centred in the window, with bars of the clear colour around it.
+// largest rectangle of the design aspect (16:9) centred in the window, with bars of the clear
+// colour around it.
 //
 // Screen points here are RENDER PIXELS (origin top-left, y down), the units of
 // `Renderer::RenderSize()` and of the screen-space drawing calls. SDL reports mouse and touch
@@ -43,7 +43,6 @@ public:
 
     Vec2 WorldToScreenPoint(Vec2 world) const;
     Vec2 ScreenToWorldPoint(Vec2 screenPixels) const;
-    Vec2 ScreenPointsToWorldPoint(Vec2 windowPoints) const;
     // Normalised viewport point: (0, 0) at the viewport's bottom-left, (1, 1) at its top-right.
     Vec2 ScreenToViewportPoint(Vec2 screenPixels) const;
     Vec2 ViewportToScreenPoint(Vec2 viewport) const;

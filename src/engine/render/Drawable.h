@@ -3,7 +3,7 @@
 // draws them every frame through the main camera, in ascending `sortingOrder`, and in
 // creation order among equals.
 //
-// The backdrop: drawables that rarely change (a background picture, a board) can set
+// The backdrop: drawables that rarely change (a background picture, a tile map) can set
 // `backdrop`. The leading run of such drawables in drawing order is kept drawn in a texture
 // the size of the target and copied to the screen in one opaque pass; it is drawn again only
 // where its drawables say they changed. Such a drawable must report every change of its

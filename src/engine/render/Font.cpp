@@ -77,9 +77,4 @@ TTF_Font* Font::AtSize(int pixelSize) {
     return face;
 }
 
-int Font::LineSkip(int pixelSize) {
-    TTF_Font* face = AtSize(pixelSize);
-    return face ? TTF_FontLineSkip(face) : pixelSize;
-}
-
 }  // namespace engine

@@ -28,8 +28,6 @@ public:
     // The face at `pixelSize` pixels per em (1..1024), opened on first use; nullptr if the
     // file went missing since Load. Owned by this font.
     TTF_Font* AtSize(int pixelSize);
-    // The distance between two lines at `pixelSize`, in pixels.
-    int LineSkip(int pixelSize);
 
 private:
     Font() = default;

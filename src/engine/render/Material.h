@@ -22,7 +22,6 @@ public:
     void SetFloat(const std::string& parameter, float value) { m_floats[parameter] = value; }
     // The parameter's value, or `fallback` when it was never set.
     float GetFloat(const std::string& parameter, float fallback = 0.f) const;
-    bool HasFloat(const std::string& parameter) const { return m_floats.count(parameter) > 0; }
 
     // A new material with the same name and parameters.
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }

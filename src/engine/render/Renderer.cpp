@@ -292,17 +292,6 @@ Vec2 Renderer::PixelsToPoints(Vec2 p) const {
     return {p.x * float(points.x) / float(m_output.x), p.y * float(points.y) / float(m_output.y)};
 }
 
-void Renderer::SetDesignResolution(int width, int height) {
-    // A zero or negative size is a caller's mistake; the previous aspect stays.
-    if (width <= 0 || height <= 0) {
-        Log::Error("design resolution must be positive, got " + std::to_string(width) + "x" +
-                   std::to_string(height));
-        return;
-    }
-    m_design = {width, height};
-    if (m_mode == Mode::Closed) m_output = m_design;
-}
-
 RectF Renderer::Viewport() const {
     float W = float(m_output.x), H = float(m_output.y);
     float aspect = float(m_design.x) / float(m_design.y);

@@ -114,17 +114,12 @@ public:
     Int2 WindowSize() const;
     Vec2 PointsToPixels(Vec2 windowPoints) const;
     Vec2 PixelsToPoints(Vec2 renderPixels) const;
-    // The aspect (and reference size for the interface) the game is laid out for; the world
-    // is letterboxed to it. Default 1280 x 720.
-    void SetDesignResolution(int width, int height);
-    Int2 DesignResolution() const { return m_design; }
     // The largest rectangle of the design aspect centred in the target, in whole pixels.
     RectF Viewport() const;
     // Viewport pixels per design pixel: the interface's scale.
     float ViewportScale() const;
     // The colour of the whole target before drawing, so also of the bars. Default black.
     void SetClearColor(Color color) { m_clearColor = color; }
-    Color ClearColor() const { return m_clearColor; }
 
     // --- Cameras and drawables --------------------------------------------------------------
     // The camera the world is drawn through: the earliest created active and enabled camera,
@@ -186,8 +181,8 @@ public:
     // The texture to copy `sprite` from when drawn `drawPixels` large, and its source rect.
     SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, RectI& source);
     // Makes `sprite`'s texture for a draw `worldSize` world units large through the main
-    // camera ahead of that draw, on a worker thread (a level's next picture), so that the
-    // frame that first shows it does not wait for it. No-op when not drawing or without a
+    // camera ahead of that draw, on a worker thread (a picture shown a little later), so that
+    // the frame that first shows it does not wait for it. No-op when not drawing or without a
     // camera.
     void PrefetchSprite(const Sprite& sprite, Vec2 worldSize);
     // Textures still being made on worker threads (tests, benchmarks).
@@ -260,7 +255,9 @@ private:
     bool m_videoInitialised = false;
     Int2 m_output{1280, 720};
     Int2 m_windowedSize{0, 0};  // the window's size before it went fullscreen (points)
-    Int2 m_design{1280, 720};
+    // The aspect (and reference size for the interface) the game is laid out for; the world
+    // is letterboxed to it.
+    const Int2 m_design{1280, 720};
     int m_maxTextureSize = 4096;
     Color m_clearColor{0.f, 0.f, 0.f, 1.f};
     bool m_hasClip = false;

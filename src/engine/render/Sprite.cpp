@@ -72,15 +72,4 @@ SpritePtr Sprite::FromSvg(const std::string& path, float pixelsPerUnit, Vec2 piv
     return Create(std::move(d));
 }
 
-SpritePtr Sprite::FromImageRegion(const std::string& path, Region region, float pixelsPerUnit,
-                                  Vec2 pivot, std::string name) {
-    Definition d;
-    d.name = std::move(name);
-    d.file = path;
-    d.pixelsPerUnit = pixelsPerUnit;
-    d.pivot = pivot;
-    d.region = region;
-    return Create(std::move(d));
-}
-
 }  // namespace engine

@@ -45,9 +45,6 @@ public:
     // An SVG sprite whose world size is its own size divided by `pixelsPerUnit`.
     static SpritePtr FromSvg(const std::string& path, float pixelsPerUnit = 100.f,
                              Vec2 pivot = {0.5f, 0.5f}, std::string name = "");
-    // A region of a raster image (PNG...); a region of width 0 is the whole image.
-    static SpritePtr FromImageRegion(const std::string& path, Region region, float pixelsPerUnit,
-                                     Vec2 pivot = {0.5f, 0.5f}, std::string name = "");
 
     const std::string& Name() const { return m_def.name; }
     const std::string& File() const { return m_def.file; }

@@ -179,13 +179,6 @@ const json* SpriteAtlas::FindSet(const std::string& set) const {
     return nullptr;
 }
 
-std::optional<std::string> SpriteAtlas::SetText(const std::string& set) const {
-    const json* s = FindSet(set);
-    if (s && s->is_string()) return s->get<std::string>();
-    if (s) ReportMissing("text in set \"" + set + "\"");
-    return std::nullopt;
-}
-
 std::vector<std::string> SpriteAtlas::SetList(const std::string& set) const {
     std::vector<std::string> out;
     const json* s = FindSet(set);
@@ -219,14 +212,6 @@ std::vector<std::string> SpriteAtlas::SetValueList(const std::string& set,
         ReportMissing("list \"" + key + "\" in set \"" + set + "\"");
     }
     return out;
-}
-
-std::optional<double> SpriteAtlas::SetNumber(const std::string& set, const std::string& key) const {
-    const json* s = FindSet(set);
-    if (s && s->is_object() && s->contains(key) && (*s)[key].is_number())
-        return (*s)[key].get<double>();
-    if (s) ReportMissing("number \"" + key + "\" in set \"" + set + "\"");
-    return std::nullopt;
 }
 
 }  // namespace engine

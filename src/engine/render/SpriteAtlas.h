@@ -51,21 +51,13 @@ public:
     // are left out.
     const Animation* GetAnimation(const std::string& name) const;
 
-    // A group from "sets": its text value (a single name), its list of names, or one entry
-    // of it ("sets.cell_tiles.Empty" is SetValue("cell_tiles", "Empty")). Missing answers
-    // are empty (logged once).
-    std::optional<std::string> SetText(const std::string& set) const;
+    // A group from "sets": its list of names, or one entry of it ("sets.cell_tiles.Empty" is
+    // SetValue("cell_tiles", "Empty")). Missing answers are empty (logged once).
     std::vector<std::string> SetList(const std::string& set) const;
     std::optional<std::string> SetValue(const std::string& set, const std::string& key) const;
     // The list stored under a key of a set ("arrow_buttons", "Left" -> normal, pressed).
     std::vector<std::string> SetValueList(const std::string& set, const std::string& key) const;
-    // A number stored under a key of a set ("avatars", "count").
-    std::optional<double> SetNumber(const std::string& set, const std::string& key) const;
 
-    // The whole "sets" object (an empty object when the atlas has none).
-    const nlohmann::json& Sets() const { return *m_sets; }
-
-    const std::string& Folder() const { return m_folder; }
     // What was wrong with the entries left out, each naming the file and the entry; empty
     // for a whole atlas. The game refuses to start on any of them.
     const std::vector<std::string>& Problems() const { return m_problems; }

@@ -44,7 +44,7 @@ int SpriteTextures::Bucket(Int2 natural, Vec2 drawPixels, int maxSize) {
 }
 
 int SpriteTextures::SettledBucket(File& file, const std::string& path, int exact) {
-    // The first size asked for is used at once (a background at its level's start).
+    // The first size asked for is used at once (a background when its scene starts).
     if (file.exactWanted == 0 || m_textures.count({path, exact}) != 0) {
         file.exactWanted = exact;
         return exact;

@@ -10,7 +10,7 @@
 // is not rasterised again on every frame. A texture can be asked for ahead of its first draw
 // (Prefetch): it is rasterised on a worker thread and uploaded at a frame's end, so that the
 // frame that first shows it does not wait. Unused textures are dropped only while the
-// textures held exceed a budget, so a dialog shown once a level finds its pictures again.
+// textures held exceed a budget, so a dialog shown now and then finds its pictures again.
 // Internal to the render layer.
 #pragma once
 

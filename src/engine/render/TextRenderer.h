@@ -1,4 +1,4 @@
-// A text in the world (a label over the board, a floating score): placed at its object's
+// A text in the world (a label over a scene object, a floating score): placed at its object's
 // position by `anchor`, turned with the object, `size` world units per em.
 #pragma once
 

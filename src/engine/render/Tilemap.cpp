@@ -72,7 +72,7 @@ void Tilemap::MarkDirty(Int2 cell) {
         m_backdropBox = Union(m_backdropBox, {cell.x, cell.y, 1, 1});
     }
     if (m_cacheFull) return;
-    // Many changes at once (a new board) are cheaper to redraw whole.
+    // Many changes at once (a new map) are cheaper to redraw whole.
     if (m_dirty.size() > size_t(m_area.Area() / 4)) {
         m_cacheFull = true;
         m_dirty.clear();

@@ -3,7 +3,7 @@
 // object's scale (rotation is not applied).
 //
 // The map holds pointers to tiles it does not own: a tile must outlive its use in the map
-// (the board keeps its tiles as fields). A tile's look is read when it is drawn; after
+// (its owner typically keeps them as fields). A tile's look is read when it is drawn; after
 // changing a tile in place call RefreshAllTiles.
 //
 // Drawing: the map is kept as one texture, redrawn where cells changed, and copied in one
@@ -32,7 +32,6 @@ public:
     void SetTile(Int2 cell, const Tile* tile);
     // The tile in `cell`, or nullptr.
     const Tile* GetTile(Int2 cell) const;
-    bool HasTile(Int2 cell) const { return GetTile(cell) != nullptr; }
     // Writes a block of cells at once. In map cells (y up): `area.x`, `area.y` is the block's
     // lowest-left cell, it spans `area.width` cells right and `area.height` cells up, and
     // `tiles` is row-major from the bottom row: tiles[i + j * area.width] goes to cell

@@ -170,12 +170,6 @@ GameObject* Canvas::Raycast(Vec2 screen) {
     return nullptr;
 }
 
-const UIRenderState* Canvas::LastState(const GameObject& object) const {
-    for (const Node& n : m_nodes)
-        if (n.object == &object) return &n.state;
-    return nullptr;
-}
-
 void Canvas::LayoutWalk(GameObject& o) {
     if (!o.ActiveSelf() || o.IsDestroyRequested()) return;
     for (GameObject* ch : std::vector<GameObject*>(o.Children()))

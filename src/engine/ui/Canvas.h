@@ -70,10 +70,6 @@ public:
     // Draws the tree (the overlay does this each rendered frame).
     void Draw(Renderer& renderer);
 
-    // The state the canvas worked out for an object in its last walk (drawing or hit test),
-    // or nullptr when the object was not drawn then.
-    const UIRenderState* LastState(const GameObject& object) const;
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

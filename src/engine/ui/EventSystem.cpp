@@ -84,16 +84,6 @@ bool EventSystem::IsPointerOverUI(Vec2 windowPoint) {
     return RaycastAll(m_renderer.PointsToPixels(windowPoint)) != nullptr;
 }
 
-bool EventSystem::IsPointerOverUI(std::int64_t fingerId) const {
-    auto it = m_pointers.find(fingerId);
-    return it != m_pointers.end() && it->second.data.pointerCurrentRaycast.Alive();
-}
-
-const PointerEventData* EventSystem::Pointer(std::int64_t fingerId) const {
-    auto it = m_pointers.find(fingerId);
-    return it == m_pointers.end() ? nullptr : &it->second.data;
-}
-
 void EventSystem::SetFocusedField(UIInputField* field) {
     UIInputField* old = m_focused.Get();
     if (old == field) return;

@@ -7,7 +7,7 @@
 // Reach it as `runtime.Module<EventSystem>()`; the first Canvas creates it (with the Input,
 // Renderer and Tweener modules it needs). Its BeginFrame runs after Input's and before the
 // virtual-input latch, so widgets that report to the VirtualInput registry from their pointer
-// events (on-screen arrow buttons) are seen by the whole frame.
+// events (on-screen direction buttons) are seen by the whole frame.
 #pragma once
 
 #include <functional>
@@ -64,10 +64,6 @@ public:
     // Whether a widget catches the pointer at a window point (the units of Input's pointer and
     // touches): for world controls that must not act under the interface.
     bool IsPointerOverUI(Vec2 windowPoint);
-    // Whether the finger (or Touch::kMouseFingerId) was over a widget at this frame's step.
-    bool IsPointerOverUI(std::int64_t fingerId) const;
-    // The state of a followed pointer, or nullptr.
-    const PointerEventData* Pointer(std::int64_t fingerId) const;
 
     // --- Text editing -----------------------------------------------------------------------
     // The input field being edited, or nullptr. Focusing a field ends the editing of the one

@@ -84,10 +84,6 @@ Vec2 RectTransform::LossyScale() const {
     return Frame().scale;
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
-    return RectContains(ScreenRect(), screen);
-}
-
 Vec2 RectTransform::ScreenDeltaToParent(Vec2 d) const {
     UIFrame parent = FrameOfObject(gameObject().Parent());
     return {Divide(d.x, parent.scale.x, 0.f), Divide(d.y, parent.scale.y, 0.f)};
@@ -136,13 +132,6 @@ std::vector<GameObject*> RectTransform::OrderedChildren(const GameObject& parent
     return children;
 }
 
-int RectTransform::GetSiblingIndex() const {
-    const GameObject* p = gameObject().Parent();
-    if (!p) return 0;
-    std::vector<GameObject*> order = OrderedChildren(*p);
-    return int(std::find(order.begin(), order.end(), &gameObject()) - order.begin());
-}
-
 void RectTransform::SetSiblingIndex(int index) {
     const GameObject* p = gameObject().Parent();
     if (!p) return;
@@ -165,10 +154,6 @@ void RectTransform::SetAsLastSibling() {
 
 void RectTransform::SetAsFirstSibling() {
     SetSiblingIndex(0);
-}
-
-Canvas* RectTransform::GetCanvas() const {
-    return Canvas::Of(gameObject());
 }
 
 }  // namespace engine

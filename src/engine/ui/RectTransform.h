@@ -66,7 +66,6 @@ public:
     // Screen points are render pixels (Renderer::PointsToPixels turns window points into them).
     Vec2 ScreenToLocal(Vec2 screen) const { return Frame().ToLocal(screen); }
     Vec2 LocalToScreen(Vec2 local) const { return Frame().ToScreen(local); }
-    bool ContainsScreenPoint(Vec2 screen) const;
     // A screen movement (render pixels) in the units anchoredPosition is measured in, i.e.
     // divided by the parent's lossy scale.
     Vec2 ScreenDeltaToParent(Vec2 screenDelta) const;
@@ -86,12 +85,8 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
     void SetSiblingIndex(int index);
-    int GetSiblingIndex() const;
     // The children of `parent` in drawing order.
     static std::vector<GameObject*> OrderedChildren(const GameObject& parent);
-
-    // The canvas this object is drawn on (the nearest ancestor, itself included), or nullptr.
-    Canvas* GetCanvas() const;
 
     // The frame of a child placed by `child` inside `parent` (the layout step, public for the
     // canvas's tree walk).

@@ -1,5 +1,5 @@
 // A vertical scrolling list that keeps only the rows in view alive: rows are views holders
-// built from an item template and moved from item to item as the list scrolls, so a list of
+// built from an item prefab and moved from item to item as the list scrolls, so a list of
 // thousands of items costs as much as the rows on the screen.
 //
 // The list's own rectangle is the viewport (its drawing and hits are clipped to it); the rows
@@ -46,7 +46,7 @@ class RecyclingListView : public UIBehaviour,
                           public IScrollHandler {
 public:
     // --- Configuration (set before the first operation) -------------------------------------
-    Prefab itemPrefab;             // the item template (its root should have a RectTransform)
+    Prefab itemPrefab;             // the item prefab (its root should have a RectTransform)
     float defaultItemSize = 80.f;  // canvas units
     float spacing = 0.f;           // between two items
     float paddingTop = 0.f, paddingBottom = 0.f;
@@ -90,7 +90,6 @@ public:
     float ViewportSize() const;
     float MaxScroll() const;
     float Velocity() const { return m_velocity; }
-    void StopMovement() { m_velocity = 0.f; }
 
     // --- Rows -------------------------------------------------------------------------------
     // The holder showing item `index`, or the one whose root is `row`; nullptr when that item

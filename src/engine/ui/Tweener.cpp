@@ -20,11 +20,6 @@ TweenHandle& TweenHandle::SetUnscaledTime(bool unscaled) {
     return *this;
 }
 
-TweenHandle& TweenHandle::SetDelay(float seconds) {
-    if (auto* t = m_tweener ? m_tweener->Find(m_id) : nullptr) t->delay = std::max(0.f, seconds);
-    return *this;
-}
-
 TweenHandle& TweenHandle::OnComplete(std::function<void()> done) {
     if (auto* t = m_tweener ? m_tweener->Find(m_id) : nullptr) t->onComplete = std::move(done);
     return *this;
@@ -33,10 +28,6 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> done) {
 bool TweenHandle::IsPlaying() const {
     const auto* t = m_tweener ? m_tweener->Find(m_id) : nullptr;
     return t && !m_tweener->TargetGone(*t);
-}
-
-void TweenHandle::Kill(bool complete) {
-    if (auto* t = m_tweener ? m_tweener->Find(m_id) : nullptr) m_tweener->Finish(*t, complete);
 }
 
 // --- The module ---------------------------------------------------------------------------
@@ -88,12 +79,6 @@ TweenHandle Tweener::To(const Object* target, float from, float to, float durati
     return Add(std::move(t));
 }
 
-TweenHandle Tweener::Delay(const Object* target, float seconds, std::function<void()> call) {
-    TweenHandle h = To(target, 0.f, 1.f, seconds, nullptr);
-    h.OnComplete(std::move(call));
-    return h;
-}
-
 void Tweener::LateFrame(Runtime&) {
     const FrameClock& clock = m_runtime.Clock();
     // Tweens started by a callback below take their first step next frame.
@@ -138,10 +123,6 @@ int Tweener::Kill(const Object* target, bool complete) {
     return n;
 }
 
-void Tweener::KillAll(bool complete) {
-    for (size_t i = 0; i < m_tweens.size(); ++i) Finish(*m_tweens[i], complete);
-}
-
 bool Tweener::IsTweening(const Object* target) const {
     for (const auto& t : m_tweens)
         if (!t->dead && t->target == target && !TargetGone(*t)) return true;
@@ -173,23 +154,6 @@ TweenHandle Tweener::FadeAlpha(CanvasGroup& g, float to, float duration) {
     return h;
 }
 
-TweenHandle Tweener::ColorTo(UIGraphic& g, Color to, float duration) {
-    UIGraphic* p = &g;
-    auto from = std::make_shared<Color>();
-    TweenHandle h = To(
-        p, 0.f, 1.f, duration,
-        [p, from, to](float k) {
-            p->color = {Lerp(from->r, to.r, k), Lerp(from->g, to.g, k), Lerp(from->b, to.b, k),
-                        Lerp(from->a, to.a, k)};
-        },
-        "color");
-    Find(h.Id())->readStart = [p, from] {
-        *from = p->color;
-        return 0.f;
-    };
-    return h;
-}
-
 TweenHandle Tweener::MoveVec(const Object& target, std::function<Vec2()> get,
                              std::function<void(Vec2)> set, Vec2 to, float duration,
                              std::string property) {
@@ -212,20 +176,6 @@ TweenHandle Tweener::ScaleTo(RectTransform& rect, Vec2 to, float duration) {
     return MoveVec(
         rect, [p] { return p->localScale; }, [p](Vec2 v) { p->localScale = v; }, to, duration,
         "scale");
-}
-
-TweenHandle Tweener::MoveTo(RectTransform& rect, Vec2 to, float duration) {
-    RectTransform* p = &rect;
-    return MoveVec(
-        rect, [p] { return p->anchoredPosition; }, [p](Vec2 v) { p->anchoredPosition = v; }, to,
-        duration, "position");
-}
-
-TweenHandle Tweener::SizeTo(RectTransform& rect, Vec2 to, float duration) {
-    RectTransform* p = &rect;
-    return MoveVec(
-        rect, [p] { return p->sizeDelta; }, [p](Vec2 v) { p->sizeDelta = v; }, to, duration,
-        "size");
 }
 
 }  // namespace engine

@@ -40,14 +40,9 @@ public:
     TweenHandle() = default;
     TweenHandle& SetEase(Ease ease);
     TweenHandle& SetUnscaledTime(bool unscaled = true);
-    // Waits this many seconds (on the tween's clock) before it starts moving; start values of
-    // the helpers are read when it starts.
-    TweenHandle& SetDelay(float seconds);
     // Called once when the tween reaches its end (or is killed with `complete`).
     TweenHandle& OnComplete(std::function<void()> done);
     bool IsPlaying() const;
-    // Stops the tween; with `complete` it jumps to its end value and calls OnComplete.
-    void Kill(bool complete = false);
     std::uint64_t Id() const { return m_id; }
 
 private:
@@ -72,21 +67,15 @@ public:
     // for the replacement rule above (empty: never replaced).
     TweenHandle To(const Object* target, float from, float to, float duration,
                    std::function<void(float)> apply, std::string property = "");
-    // Calls `call` after `seconds` (a tween with nothing to move).
-    TweenHandle Delay(const Object* target, float seconds, std::function<void()> call);
 
     // --- Helpers for the interface ----------------------------------------------------------
     TweenHandle FadeAlpha(UIGraphic& graphic, float to, float duration);
     TweenHandle FadeAlpha(CanvasGroup& group, float to, float duration);
-    TweenHandle ColorTo(UIGraphic& graphic, Color to, float duration);
     TweenHandle ScaleTo(RectTransform& rect, Vec2 to, float duration);
-    TweenHandle MoveTo(RectTransform& rect, Vec2 anchoredPosition, float duration);
-    TweenHandle SizeTo(RectTransform& rect, Vec2 sizeDelta, float duration);
 
     // Stops every tween of `target` (with `complete`: each jumps to its end and calls its
     // OnComplete). Answers how many were stopped.
     int Kill(const Object* target, bool complete = false);
-    void KillAll(bool complete = false);
     bool IsTweening(const Object* target) const;
     size_t ActiveCount() const;
 

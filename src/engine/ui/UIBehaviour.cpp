@@ -15,8 +15,4 @@ const RectTransform* UIBehaviour::FindRectTransform() const {
     return gameObject().GetComponent<RectTransform>();
 }
 
-Canvas* UIBehaviour::GetCanvas() const {
-    return Canvas::Of(gameObject());
-}
-
 }  // namespace engine

@@ -18,8 +18,6 @@ public:
     // The object's RectTransform; one is added on first use when the object has none.
     RectTransform& rectTransform();
     const RectTransform* FindRectTransform() const;
-    // The canvas this behaviour is drawn on, or nullptr when it is not under one.
-    Canvas* GetCanvas() const;
 
     // Called once per frame, after every LateUpdate and tween, on the active behaviours of
     // every canvas, children before their parents (so a container sees its children's sizes):

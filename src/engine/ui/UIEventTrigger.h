@@ -1,5 +1,5 @@
 // Turns the pointer events of its object into multicast events, for wiring widgets in scene
-// code without a component of their own (an arrow button's press and release).
+// code without a component of their own (a button held down and let go).
 #pragma once
 
 #include "engine/core/Event.h"

@@ -21,21 +21,6 @@ Material& UIImage::OwnMaterial() {
     return *GetMaterial();
 }
 
-Vec2 UIImage::NativeSize() const {
-    const SpritePtr& s = ActiveSprite();
-    if (!s) return {};
-    Int2 px = s->SourcePixels();
-    return {float(px.x), float(px.y)};
-}
-
-void UIImage::SetNativeSize() {
-    Vec2 n = NativeSize();
-    if (n.x <= 0.f || n.y <= 0.f) return;
-    RectTransform& rt = rectTransform();
-    rt.anchorMax = rt.anchorMin;
-    rt.sizeDelta = n;
-}
-
 void UIImage::Draw(Renderer& renderer, const UIRenderState& state) {
     Color c = DrawColor(state);
     if (!(c.a > 0.f)) return;

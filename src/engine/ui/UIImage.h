@@ -42,10 +42,6 @@ public:
     // A sprite shown instead of `sprite` while set (a selectable's state sprite).
     void SetOverrideSprite(SpritePtr s) { m_override = std::move(s); }
     const SpritePtr& ActiveSprite() const { return m_override ? m_override : sprite; }
-    // The sprite's own size in pixels (its SVG size), one canvas unit per pixel; (0, 0)
-    // without a sprite.
-    Vec2 NativeSize() const;
-    void SetNativeSize();
 
     void Draw(Renderer& renderer, const UIRenderState& state) override;
 

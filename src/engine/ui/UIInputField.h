@@ -51,8 +51,6 @@ public:
     void ActivateInputField();
     // Ends editing (and fires onEndEdit) if editing.
     void DeactivateInputField();
-    // The caret, as a byte offset into Text() (on a character boundary).
-    int CaretPosition() const { return m_caret; }
     void SetCaretPosition(int byteOffset);
 
     // Whether `c` (a code point) may be typed at byte offset `at` of `text`.

@@ -1,5 +1,5 @@
 // Arranges the active children of its object in a column, a row or a grid (menu buttons,
-// the avatar grid, the rows of the settings editor), each layout step. Children keep their own
+// a grid of pictures, the rows of a list), each layout step. Children keep their own
 // size along the stacking direction (a column uses each child's height) unless they are grid
 // cells; with `stretchCrossAxis` they take the whole inner width of a column (height of a row).
 // The layout owns its children's anchors and positions: it sets their anchors to the top-left

@@ -1,5 +1,5 @@
 // One reusable row of a RecyclingListView: the row object (built from the list's item
-// template) and the views the row's code fills. A list keeps only as many holders as rows fit
+// prefab) and the views the row's code fills. A list keeps only as many holders as rows fit
 // in its viewport and moves them from item to item while it scrolls; ItemIndex() says which
 // item a holder shows now. Derive from it to keep references to the row's widgets, found once
 // in CollectViews.

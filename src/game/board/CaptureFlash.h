@@ -65,7 +65,6 @@ public:
 
     const std::vector<Piece>& Pieces() const { return m_pieces; }
     const std::string& Text() const { return m_text; }
-    float Elapsed() const { return m_elapsed; }
 
     void Update() override;
     void Draw(engine::Renderer& renderer, const engine::CameraView& view) override;

@@ -40,17 +40,6 @@ void AutoPlayer::Awake() { m_source = runtime().Module<VirtualInput>().NewSource
 
 void AutoPlayer::OnDisable() { ReleaseAll(); }
 
-const char* AutoPlayer::PhaseName() const {
-    switch (m_phase) {
-        case Step::Idle: return "idle";
-        case Step::Out: return "out";
-        case Step::Along: return "along";
-        case Step::Back: return "back";
-        case Step::Home: return "home";
-    }
-    return "idle";
-}
-
 void AutoPlayer::Press(Int2 dir) {
     ReleaseAll();
     m_held = NameOf(dir);
@@ -121,7 +110,6 @@ void AutoPlayer::StartExcursion(Int2 cell) {
         m_width = width;
         m_steps = 0;
         m_phase = Step::Out;
-        ++m_excursions;
         Press(out);
         return;
     }

@@ -34,10 +34,6 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    // The plan as text ("idle", "out", "along", "back", "home"), for tests and the log.
-    const char* PhaseName() const;
-    int Excursions() const { return m_excursions; }
-
     // The cells an excursion would cover, from `start` (a captured cell): `depth` cells along
     // `out`, `width` cells along `side`, then back along -out until captured ground. Answers
     // false when the path leaves the board or crosses anything but free ground before the
@@ -78,7 +74,6 @@ private:
     int m_steps = 0;
     engine::Int2 m_lastCell{-1, -1};
     int m_idleFrames = 0;
-    int m_excursions = 0;
     double m_dialogSince = -1.0;
     double m_adSince = -1.0;
     // New runs the bots of this process started (each scene has its own bot).

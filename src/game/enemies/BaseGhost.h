@@ -32,7 +32,7 @@ class SpriteRenderer;
 
 class BaseGhost : public engine::Component {
 public:
-    // --- Set by the template ------------------------------------------------------------------
+    // --- Set by the prefab --------------------------------------------------------------------
     // Any of these may be left unset: the part of the behaviour that needs it is skipped.
     std::shared_ptr<const GhostEyeAnimConfig> m_eyeAnimConfig;
     engine::Ref<engine::SpriteRenderer> m_eye;          // draws the eyes

@@ -14,7 +14,7 @@
 
 class ContourerGhost : public BaseGhost {
 public:
-    // Set by the template: true travels clockwise around the free ground.
+    // Set by the prefab: true travels clockwise around the free ground.
     bool m_clockwiseMove = true;
 
     // It runs on cell edges, so its containing cell is often captured ground: then the free

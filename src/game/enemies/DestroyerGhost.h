@@ -12,7 +12,7 @@ struct Collision2D;
 
 class DestroyerGhost : public BaseGhost {
 public:
-    // Set by the template: the tag of the wall colliders' object; only walls break.
+    // Set by the prefab: the tag of the wall colliders' object; only walls break.
     std::string m_wallTag;
 
     // A bump into a wall breaks the captured cell at its first contact point, at most one

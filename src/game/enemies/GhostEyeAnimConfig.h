@@ -1,6 +1,6 @@
 // How a cat's eyes look around while it waits to be released: looks come in waves, with short
 // pauses between the looks of a wave and a longer pause between waves. Shared by the cats'
-// templates; read from configuration.
+// prefabs; read from configuration.
 #pragma once
 
 #include <vector>

@@ -21,7 +21,7 @@ class BaseGhost;
 
 class GhostLook : public engine::Component {
 public:
-    // --- Set by the template ------------------------------------------------------------------
+    // --- Set by the prefab --------------------------------------------------------------------
     engine::Ref<BaseGhost> m_ghost;
     // The child object that carries the body and eye renderers.
     engine::Ref<engine::GameObject> m_picture;

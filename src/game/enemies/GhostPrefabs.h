@@ -1,4 +1,4 @@
-// The cats' templates, built from the "ghosts" section of assets/config/scene_play.json:
+// The cats' prefabs, built from the "ghosts" section of assets/config/scene_play.json:
 //
 //   "ghosts": {
 //     "eyeAnimation": {"sprites": ["cat_eyes_center", ...], "waveLength": [2, 4],
@@ -67,10 +67,10 @@ struct GhostPrefabsConfig {
     static GhostPrefabsConfig Read(const ConfigReader& ghosts, const engine::SpriteAtlas& atlas);
 };
 
-// The template of one kind. It keeps `atlas` alive and reads its pictures from it.
+// The prefab of one kind. It keeps `atlas` alive and reads its pictures from it.
 engine::Prefab MakeGhostPrefab(GhostName kind, const GhostPrefabsConfig& config,
                                std::shared_ptr<const engine::SpriteAtlas> atlas);
 
-// Gives the manager the four templates and the in-wall rule; set it before the first level.
+// Gives the manager the four prefabs and the in-wall rule; set it before the first level.
 void ConfigureGhostsManager(GhostsManager& manager, const GhostPrefabsConfig& config,
                             std::shared_ptr<const engine::SpriteAtlas> atlas);

@@ -42,7 +42,7 @@ void GhostsManager::StartLevel() {
     auto place = [&](const Prefab& prefab, int count, const char* kind) {
         if (count > 0 && !prefab) {
             Log::Error(std::string("the level asks for ") + kind + " cats but the scene " +
-                       "sets no template for them");
+                       "sets no prefab for them");
             return;
         }
         for (int i = 0; i < count; ++i) {
@@ -102,7 +102,7 @@ void GhostsManager::CheckSpawnIWBGhost(const std::vector<IntRect>& colliders) {
     const GameController* gc = GameController::Instance.Get();
     const int count = gc ? gc->CurrentLevelConfig().numberIWBGhosts : 0;
     if (count > 0 && !m_IWBGhostPrefab)
-        Log::Error("the level asks for in-wall cats but the scene sets no template for them");
+        Log::Error("the level asks for in-wall cats but the scene sets no prefab for them");
     for (int i = 0; i < count; ++i) {
         RoutineHandle spawn = StartRoutine(SpawnIWBGhost(containers));
         if (spawn) m_spawnRoutines.push_back(spawn);

@@ -22,7 +22,7 @@ public:
     static engine::InstanceRef<GhostsManager> Instance;
 
     // --- Set by the scene ---------------------------------------------------------------------
-    // The templates cloned for each kind; each carries a BaseGhost (or a kind derived from it).
+    // The prefabs cloned for each kind; each carries a BaseGhost (or a kind derived from it).
     engine::Prefab m_bouncerGhostPrefab;
     engine::Prefab m_contourerGhostPrefab;
     engine::Prefab m_destroyerGhostPrefab;

@@ -1,4 +1,4 @@
-// The hero's template: builds the mouse on an object from the "hero" section of the play
+// The hero's prefab: builds the mouse on an object from the "hero" section of the play
 // scene's configuration (assets/config/scene_play.json).
 //
 // The object gets the tag "Player", the hero's collision layer (kLayerHero), a dynamic body

@@ -1,4 +1,4 @@
-// The on-screen joystick's template: the floating joystick widget and the MyJoystick reader on
+// The on-screen joystick's prefab: the floating joystick widget and the MyJoystick reader on
 // the object the HUD shows in joystick mode, from the "joystick" section of the play scene's
 // configuration (assets/config/scene_play.json).
 //

@@ -42,7 +42,6 @@ public:
     bool GetButtonUp(const std::string& name);
 
     const std::string& CurrentDir() { return Refresh().currentDir; }
-    const std::string& PreviousDir() { return Refresh().previousDir; }
 
 private:
     struct Dirs {

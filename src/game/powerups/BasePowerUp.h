@@ -17,7 +17,7 @@ class Collider2D;
 
 class BasePowerUp : public engine::Component {
 public:
-    // --- Set by the template ------------------------------------------------------------------
+    // --- Set by the prefab --------------------------------------------------------------------
     // Played when the hero eats this power-up.
     AudioKey eatSoundKey = AudioKey::NONE;
 

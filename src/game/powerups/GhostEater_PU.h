@@ -6,7 +6,7 @@
 
 class GhostEater_PU : public BasePowerUp {
 public:
-    // --- Set by the template ------------------------------------------------------------------
+    // --- Set by the prefab --------------------------------------------------------------------
     float m_afraidDuration = 0.f;  // seconds of scaled time
 
     // GhostsManager::FrightenAllGhosts(m_afraidDuration).

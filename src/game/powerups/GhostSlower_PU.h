@@ -6,7 +6,7 @@
 
 class GhostSlower_PU : public BasePowerUp {
 public:
-    // --- Set by the template ------------------------------------------------------------------
+    // --- Set by the prefab --------------------------------------------------------------------
     float m_slowSpeedValue = 1.f;     // factor on every cat's speed, between 0 and 1
     float m_slowSpeedDuration = 0.f;  // seconds of scaled time
 

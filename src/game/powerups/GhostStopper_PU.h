@@ -6,7 +6,7 @@
 
 class GhostStopper_PU : public BasePowerUp {
 public:
-    // --- Set by the template ------------------------------------------------------------------
+    // --- Set by the prefab --------------------------------------------------------------------
     float m_stopDuration = 0.f;  // seconds of scaled time
 
     // GhostsManager::SlowAllGhosts(0, m_stopDuration): a factor of exactly 0 is a stop.

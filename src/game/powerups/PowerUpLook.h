@@ -35,7 +35,7 @@ public:
         float vanishTime = 0.25f;             // seconds a power-up removed by a cat takes to go
     };
 
-    // --- Set by the template ------------------------------------------------------------------
+    // --- Set by the prefab --------------------------------------------------------------------
     engine::Ref<engine::GameObject> m_picture;  // child drawing the power-up; bobs
     engine::Ref<engine::SpriteRenderer> m_pictureRenderer;
     engine::Ref<engine::GameObject> m_halo;  // child drawing the glow; pulses

@@ -41,8 +41,8 @@ AudioKey ReadSound(const ConfigReader& c, const std::string& field) {
     return *key;
 }
 
-PowerUpPrefabsConfig::Template ReadTemplate(const ConfigReader& c, const SpriteAtlas& atlas) {
-    PowerUpPrefabsConfig::Template t;
+PowerUpPrefabsConfig::PowerUp ReadPowerUp(const ConfigReader& c, const SpriteAtlas& atlas) {
+    PowerUpPrefabsConfig::PowerUp t;
     t.kind = ReadKind(c, "component");
     t.sprite = c.Sprite("sprite", atlas);
     t.eatSoundKey = ReadSound(c, "eatSoundKey");
@@ -84,7 +84,7 @@ PowerUpLook::Settings ReadLook(const ConfigReader& c) {
 }
 
 // The kind's component with its configured values.
-BasePowerUp& AddBehaviour(GameObject& root, const PowerUpPrefabsConfig::Template& t) {
+BasePowerUp& AddBehaviour(GameObject& root, const PowerUpPrefabsConfig::PowerUp& t) {
     switch (t.kind) {
         case Kind::SpeedBooster:
             return root.AddComponent<SpeedBooster_PU>([&](SpeedBooster_PU& p) {
@@ -131,14 +131,14 @@ PowerUpPrefabsConfig PowerUpPrefabsConfig::Read(const ConfigReader& powerups,
     c.sortingOrder = powerups.Int("sortingOrder", -kMaxSortingOrder, kMaxSortingOrder);
     c.halo = powerups.Sprite("halo", atlas);
     c.look = ReadLook(powerups.Object("look"));
-    for (const ConfigReader& t : powerups.Array("templates"))
-        c.templates.push_back(ReadTemplate(t, atlas));
-    if (c.templates.empty())
-        powerups.Fail("templates", "expected at least one power-up, or no power-up could appear");
+    for (const ConfigReader& t : powerups.Array("prefabs"))
+        c.prefabs.push_back(ReadPowerUp(t, atlas));
+    if (c.prefabs.empty())
+        powerups.Fail("prefabs", "expected at least one power-up, or no power-up could appear");
     return c;
 }
 
-Prefab MakePowerUpPrefab(const PowerUpPrefabsConfig::Template& powerUp,
+Prefab MakePowerUpPrefab(const PowerUpPrefabsConfig::PowerUp& powerUp,
                          const PowerUpPrefabsConfig& config) {
     return [powerUp, config](GameObject& root) {
         Runtime& rt = root.GetRuntime();
@@ -174,7 +174,7 @@ Prefab MakePowerUpPrefab(const PowerUpPrefabsConfig::Template& powerUp,
 
 void ConfigurePowerUpsManager(PowerUpsManager& manager, const PowerUpPrefabsConfig& config) {
     manager.m_powerupPrefabs.clear();
-    for (const PowerUpPrefabsConfig::Template& t : config.templates)
+    for (const PowerUpPrefabsConfig::PowerUp& t : config.prefabs)
         manager.m_powerupPrefabs.push_back(MakePowerUpPrefab(t, config));
     manager.m_spawnDelay = config.spawnDelay;
 }

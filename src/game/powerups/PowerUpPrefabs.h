@@ -1,4 +1,4 @@
-// The power-ups' templates, built from the "powerups" section of assets/config/scene_play.json:
+// The power-ups' prefabs, built from the "powerups" section of assets/config/scene_play.json:
 //
 //   "powerups": {
 //     "spawnDelay": [1.5, 4.0],     seconds between reaching a threshold and the appearance
@@ -8,7 +8,7 @@
 //     "look": {"appearTime": 0.35, "bobHeight": 0.08, "bobPeriod": 1.6, "haloPulse": 0.12,
 //              "haloPeriod": 1.2, "haloAlpha": [0.55, 0.9], "popTime": 0.3, "popScale": 1.8,
 //              "vanishTime": 0.25},
-//     "templates": [                the manager's templates, in order; a spawn draws one
+//     "prefabs": [                the manager's prefabs, in order; a spawn draws one
 //       {"component": "SpeedBooster_PU", "sprite": "powerup_cherry",
 //        "eatSoundKey": "SOUND_EAT_PU_CHERRY", "speedBoostValue": 1.5, "speedBoostDuration": 5},
 //       {"component": "GhostSlower_PU", ..., "slowSpeedValue": 0.5, "slowSpeedDuration": 6},
@@ -40,7 +40,7 @@ class PowerUpsManager;
 
 struct PowerUpPrefabsConfig {
     enum class Kind { SpeedBooster, GhostSlower, GhostStopper, GhostEater };
-    struct Template {
+    struct PowerUp {
         Kind kind = Kind::SpeedBooster;
         engine::SpritePtr sprite;
         AudioKey eatSoundKey = AudioKey::NONE;
@@ -48,7 +48,7 @@ struct PowerUpPrefabsConfig {
         float duration = 0.f;  // seconds the effect lasts
     };
 
-    std::vector<Template> templates;
+    std::vector<PowerUp> prefabs;
     engine::Vec2 spawnDelay;  // (min, max) seconds
     engine::SpritePtr halo;
     float colliderSize = 0.6f;
@@ -65,10 +65,10 @@ struct PowerUpPrefabsConfig {
 // The component name of a kind as configuration spells it: "SpeedBooster_PU"...
 const char* PowerUpKindName(PowerUpPrefabsConfig::Kind kind);
 
-// The template of one configured power-up.
-engine::Prefab MakePowerUpPrefab(const PowerUpPrefabsConfig::Template& powerUp,
+// The prefab of one configured power-up.
+engine::Prefab MakePowerUpPrefab(const PowerUpPrefabsConfig::PowerUp& powerUp,
                                  const PowerUpPrefabsConfig& config);
 
-// Gives the manager its templates, in the configured order, and the spawn delay; set it
+// Gives the manager its prefabs, in the configured order, and the spawn delay; set it
 // before the first level.
 void ConfigurePowerUpsManager(PowerUpsManager& manager, const PowerUpPrefabsConfig& config);

@@ -49,7 +49,7 @@ void PowerUpsManager::ChangeProgress(int percentage) {
 Routine PowerUpsManager::SpawnPowerup(float delayTime, int idx) {
     co_await WaitForSeconds{delayTime};
     if (idx < 0 || idx >= int(m_powerupPrefabs.size()) || !m_powerupPrefabs[std::size_t(idx)]) {
-        Log::Error("a power-up is due but the scene sets no template number " +
+        Log::Error("a power-up is due but the scene sets no prefab number " +
                    std::to_string(idx));
         co_return;
     }

@@ -20,7 +20,7 @@ public:
     static engine::InstanceRef<PowerUpsManager> Instance;
 
     // --- Set by the scene (ConfigurePowerUpsManager) -------------------------------------------
-    // The power-up templates; each carries one of the four kinds. A spawn draws one uniformly.
+    // The power-up prefabs; each carries one of the four kinds. A spawn draws one uniformly.
     std::vector<engine::Prefab> m_powerupPrefabs;
     // Bounds (min, max) of the delay, in seconds of scaled time, between reaching a threshold
     // and the power-up's appearance.
@@ -38,7 +38,7 @@ public:
     // threshold at or below `percentage` is used up and starts one spawn with its own delay
     // and kind.
     void ChangeProgress(int percentage);
-    // Waits `delayTime` seconds of scaled time, then clones template `idx` on a random interior
+    // Waits `delayTime` seconds of scaled time, then clones prefab `idx` on a random interior
     // cell (drawn then, whatever its state), as a child of the manager. A spawn still waiting
     // when its level ends places its power-up in the next level.
     engine::Routine SpawnPowerup(float delayTime, int idx);

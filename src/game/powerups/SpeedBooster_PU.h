@@ -6,7 +6,7 @@
 
 class SpeedBooster_PU : public BasePowerUp {
 public:
-    // --- Set by the template ------------------------------------------------------------------
+    // --- Set by the prefab --------------------------------------------------------------------
     float m_speedBoostValue = 1.f;     // factor on the hero's speed
     float m_speedBoostDuration = 0.f;  // seconds of scaled time
 

@@ -35,11 +35,6 @@ void AvatarButton::SetHighlight(bool isHighlight) {
         animator->SetBool(kIsHighlightParameter, isHighlight);
 }
 
-bool AvatarButton::IsHighlight() const {
-    const Animator* animator = m_frameAnimator.Get();
-    return animator && animator->GetBool(kIsHighlightParameter);
-}
-
 void AvatarButton::OnFrameState(const std::string& state) {
     const bool highlighted = state == kHighlightState;
     if (highlighted == m_frameHighlighted) return;

@@ -41,7 +41,6 @@ public:
     // Bound to the button widget's click.
     void OnBtnClicked();
     void SetHighlight(bool isHighlight);
-    bool IsHighlight() const;
     // The frame shows its highlighted twin (the animator has entered "Highlight").
     bool IsFrameHighlighted() const { return m_frameHighlighted; }
 

@@ -1,5 +1,5 @@
 // Builds the avatars of the main menu from assets/config/avatars.json: the AvatarManager
-// ("manager": the atlas names and the offered ids), the avatar button template ("button") and
+// ("manager": the atlas names and the offered ids), the avatar button prefab ("button") and
 // the avatar choice dialog ("dialog"). Bad values throw ConfigError naming the file and field.
 //
 // The button is a square: the frame fills it and the picture sits inside it, `pictureInset`
@@ -29,7 +29,7 @@ class ConfigReader;
 // in `atlas`, for every offered id.
 AvatarManager& BuildAvatarManager(engine::Runtime& runtime, const ConfigReader& manager,
                                   std::shared_ptr<const engine::SpriteAtlas> atlas);
-// The avatar button template, from the "button" section.
+// The avatar button prefab, from the "button" section.
 engine::Prefab AvatarButtonPrefab(const ConfigReader& button);
 // One avatar button under `parent` (the main menu's player picture); place it through its
 // RectTransform.

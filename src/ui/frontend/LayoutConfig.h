@@ -35,7 +35,7 @@ engine::Color Colour(const ConfigReader& c, const std::string& field);
 // The name of a sprite of `atlas`.
 engine::SpritePtr Picture(const ConfigReader& c, const std::string& field,
                           const engine::SpriteAtlas& atlas);
-// A placed box read ahead, for templates that place their parts each time they are cloned.
+// A placed box read ahead, for prefabs that place their parts each time they are cloned.
 struct Box {
     engine::Vec2 anchor, position, size;
     void Apply(engine::RectTransform& rt) const;

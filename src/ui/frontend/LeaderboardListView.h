@@ -29,14 +29,14 @@ class LeaderboardListViewItem;
 
 class LeaderboardListView : public engine::RecyclingListViewOf<LeaderboardItemModel> {
 public:
-    // A row of the list: the item template's root and its LeaderboardListViewItem.
+    // A row of the list: the item prefab's root and its LeaderboardListViewItem.
     class ClientItemViewsHolder : public engine::ViewsHolder {
     public:
         engine::Ref<LeaderboardListViewItem> m_listViewItem;
         void CollectViews() override;
     };
 
-    // --- Set by the scene (the item template is `itemPrefab`) -------------------------------
+    // --- Set by the scene (the item prefab is `itemPrefab`) ------------------------------------
     engine::Ref<engine::GameObject> m_leaderboardPopup;
     engine::Ref<engine::GameObject> m_myItemParent;
     engine::Ref<engine::GameObject> m_loadingIndicator;

@@ -24,7 +24,7 @@ class SpriteAtlas;
 class ConfigReader;
 class LeaderboardListView;
 
-// The row template, from the "item" section.
+// The row prefab, from the "item" section.
 engine::Prefab LeaderboardItemPrefab(const ConfigReader& item, const engine::SpriteAtlas& atlas);
 // The popup as a full-screen child of `canvasRoot`, closed, from the whole file. Answers the
 // list view; its `m_leaderboardPopup` is the popup's object.

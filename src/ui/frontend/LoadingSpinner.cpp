@@ -27,7 +27,7 @@ void LoadingSpinner::BuildPieces() {
     for (GameObject* child : gameObject().Children()) rt.Destroy(*child);
     m_listPiecesImage.clear();
     if (!m_piecePrefab) {
-        Log::Error("LoadingSpinner on " + gameObject().Name() + " has no piece template");
+        Log::Error("LoadingSpinner on " + gameObject().Name() + " has no piece prefab");
         return;
     }
     const int n = m_piecesAmount;
@@ -39,7 +39,7 @@ void LoadingSpinner::BuildPieces() {
         UIImage* image = piece.GetComponent<UIImage>();
         if (!image) {
             Log::Error("LoadingSpinner on " + gameObject().Name() +
-                       ": the piece template carries no image");
+                       ": the piece prefab carries no image");
             rt.Destroy(piece);
             continue;
         }

@@ -64,7 +64,6 @@ public:
     // CanDrag nothing happens. The pointer-down and pointer-up events call these.
     virtual void SetDownState();
     virtual void SetUpState();
-    bool IsPressed() const { return m_pressed; }
 
     // In CanDrag the anchored position follows the pointer: the movement in screen pixels
     // divided by the button's overall x scale (both components by the x scale). No limit

@@ -26,7 +26,7 @@ public:
     void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
 };
 
-// Sees its sibling during Awake: the template build is complete when hooks run.
+// Sees its sibling during Awake: the prefab build is complete when hooks run.
 class SiblingReader : public Component {
 public:
     bool sawProbe = false;
@@ -49,7 +49,7 @@ TEST_F(LifecycleTest, CreationHooksRunAtOnceAndStartBeforeFirstUpdate) {
                                                  "p.LateUpdate"}));
 }
 
-TEST_F(LifecycleTest, TemplateBuildWakesComponentsOnlyWhenComplete) {
+TEST_F(LifecycleTest, PrefabBuildWakesComponentsOnlyWhenComplete) {
     Prefab prefab = [](GameObject& root) {
         auto& reader = root.AddComponent<SiblingReader>();
         EXPECT_FALSE(reader.sawProbe);

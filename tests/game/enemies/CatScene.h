@@ -1,7 +1,7 @@
 // The play scene around the cats, headless: the game controller with a small configuration,
 // the hero (a trigger box on the hero layer), the HUD with its dialogs, the cat and power-up
 // managers, the board with its three collider carriers on their layers, and the cats'
-// templates built from the real "ghosts" section of assets/config/scene_play.json and the
+// prefabs built from the real "ghosts" section of assets/config/scene_play.json and the
 // real sprite atlas.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The cats' templates and the layers they collide on, and the configuration errors the
+// The cats' prefabs and the layers they collide on, and the configuration errors the
 // "ghosts" section is checked for.
 #include <gmock/gmock.h>
 
@@ -13,9 +13,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class Templates : public CatScene {};
+class Prefabs : public CatScene {};
 
-TEST_F(Templates, EachKindBouncesOnItsOwnGroundAndSensesTheHeroTrailAndPowerUps) {
+TEST_F(Prefabs, EachKindBouncesOnItsOwnGroundAndSensesTheHeroTrailAndPowerUps) {
     Build();
     struct Expect {
         GhostName kind;

@@ -1,4 +1,4 @@
-// The hero's template from the play scene's configuration: its object, its pictures, and the
+// The hero's prefab from the play scene's configuration: its object, its pictures, and the
 // messages of a bad section.
 #include <set>
 

@@ -1,6 +1,6 @@
 // The play scene around the hero, headless: the game controller, the audio manager with a
 // recording effects source, the HUD's dialog switch, the enemy and power-up managers, the board
-// with its tile map and collider carriers, and the hero built from its template. The hero is
+// with its tile map and collider carriers, and the hero built from its prefab. The hero is
 // steered only through the virtual-input registry (as the arrow buttons and keys report) or
 // through key events injected into the Input module.
 #pragma once

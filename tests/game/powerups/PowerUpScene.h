@@ -1,6 +1,6 @@
 // The play scene around the power-ups, headless: the game controller with a small
 // configuration, the audio manager with a recording effects source, the HUD with its dialogs,
-// the hero and the cats built from their real templates, the power-up manager with the real
+// the hero and the cats built from their real prefabs, the power-up manager with the real
 // "powerups" section of assets/config/scene_play.json, and the board with its collider
 // carriers on the game's layers.
 #pragma once
@@ -57,12 +57,12 @@ inline const PowerUpPrefabsConfig& RealConfig() {
         PowerUpPrefabsConfig::Read(SceneFile().Object("powerups"), *GameAtlas());
     return config;
 }
-// The first configured template of a kind.
-inline const PowerUpPrefabsConfig::Template& TemplateOf(Kind kind) {
-    for (const auto& t : RealConfig().templates)
+// The first configured prefab of a kind.
+inline const PowerUpPrefabsConfig::PowerUp& PowerUpOf(Kind kind) {
+    for (const auto& t : RealConfig().prefabs)
         if (t.kind == kind) return t;
-    ADD_FAILURE() << "no template of " << PowerUpKindName(kind);
-    return RealConfig().templates.front();
+    ADD_FAILURE() << "no prefab of " << PowerUpKindName(kind);
+    return RealConfig().prefabs.front();
 }
 
 struct SceneOptions {
@@ -139,10 +139,10 @@ protected:
     Vec2 HeroAt() const { return hero->transform().Position().XY(); }
     int Collected() const { return gc->_GameplayStats().CollectedPowerUps(); }
 
-    // A power-up of the first template of `kind`, cloned at a world point as the manager's
+    // A power-up of the first prefab of `kind`, cloned at a world point as the manager's
     // child, as a spawn places it.
     BasePowerUp& Place(Kind kind, Vec2 at) {
-        const Prefab prefab = MakePowerUpPrefab(TemplateOf(kind), RealConfig());
+        const Prefab prefab = MakePowerUpPrefab(PowerUpOf(kind), RealConfig());
         GameObject& o = rt().Instantiate(prefab, Vec3(at), &powerups->gameObject());
         return *o.GetComponent<BasePowerUp>();
     }

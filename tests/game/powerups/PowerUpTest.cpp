@@ -23,7 +23,7 @@ class EatTest : public PowerUpScene, public ::testing::WithParamInterface<EatCas
 
 TEST_P(EatTest, TheHeroEatingItAppliesItsEffectCountsItAndPlaysItsSound) {
     const EatCase& c = GetParam();
-    const PowerUpPrefabsConfig::Template& t = TemplateOf(c.kind);
+    const PowerUpPrefabsConfig::PowerUp& t = PowerUpOf(c.kind);
     Build({.bouncers = 2});
     ghosts->Kickoff();
     RunFor(0.2f);
@@ -126,8 +126,8 @@ TEST_F(PowerUpTest, OnlyTheHeroAndCatsTakeItAndOnlyTheFirstTouchCounts) {
 
 TEST_F(PowerUpTest, AStopperEatenDuringASlowStopsEveryCatThenAllMoveAtFullSpeed) {
     Build({.bouncers = 3});
-    const PowerUpPrefabsConfig::Template& slower = TemplateOf(Kind::GhostSlower);
-    const PowerUpPrefabsConfig::Template& stopper = TemplateOf(Kind::GhostStopper);
+    const PowerUpPrefabsConfig::PowerUp& slower = PowerUpOf(Kind::GhostSlower);
+    const PowerUpPrefabsConfig::PowerUp& stopper = PowerUpOf(Kind::GhostStopper);
     ASSERT_GT(slower.duration, stopper.duration + 1.f)
         << "the slow must outlast the stop for this case";
     ghosts->Kickoff();
@@ -244,19 +244,19 @@ TEST_F(PowerUpTest, ConfigurationErrorsNameTheField) {
         const char* field;
     };
     const Case cases[] = {
-        {[](auto& j) { j["templates"][1]["component"] = "GhostSpeeder_PU"; },
-         "powerups.templates[1].component"},
-        {[](auto& j) { j["templates"][0]["sprite"] = "powerup_pizza"; },
-         "powerups.templates[0].sprite"},
-        {[](auto& j) { j["templates"][2]["eatSoundKey"] = "SOUND_EAT_PU_PIZZA"; },
-         "powerups.templates[2].eatSoundKey"},
-        {[](auto& j) { j["templates"][0]["speedBoostValue"] = 0.8; },
-         "powerups.templates[0].speedBoostValue"},
-        {[](auto& j) { j["templates"][1]["slowSpeedValue"] = 1.0; },
-         "powerups.templates[1].slowSpeedValue"},
-        {[](auto& j) { j["templates"][3].erase("afraidDuration"); },
-         "powerups.templates[3].afraidDuration"},
-        {[](auto& j) { j["templates"] = nlohmann::json::array(); }, "powerups.templates"},
+        {[](auto& j) { j["prefabs"][1]["component"] = "GhostSpeeder_PU"; },
+         "powerups.prefabs[1].component"},
+        {[](auto& j) { j["prefabs"][0]["sprite"] = "powerup_pizza"; },
+         "powerups.prefabs[0].sprite"},
+        {[](auto& j) { j["prefabs"][2]["eatSoundKey"] = "SOUND_EAT_PU_PIZZA"; },
+         "powerups.prefabs[2].eatSoundKey"},
+        {[](auto& j) { j["prefabs"][0]["speedBoostValue"] = 0.8; },
+         "powerups.prefabs[0].speedBoostValue"},
+        {[](auto& j) { j["prefabs"][1]["slowSpeedValue"] = 1.0; },
+         "powerups.prefabs[1].slowSpeedValue"},
+        {[](auto& j) { j["prefabs"][3].erase("afraidDuration"); },
+         "powerups.prefabs[3].afraidDuration"},
+        {[](auto& j) { j["prefabs"] = nlohmann::json::array(); }, "powerups.prefabs"},
         {[](auto& j) {
              j["spawnDelay"] = {3.0, 1.0};
          },
@@ -265,8 +265,8 @@ TEST_F(PowerUpTest, ConfigurationErrorsNameTheField) {
         {[](auto& j) { j["look"]["pictureScale"] = 0.0; }, "powerups.look.pictureScale"},
     };
     const nlohmann::json real = SceneFile().Object("powerups").Json();
-    ASSERT_EQ(real["templates"][1]["component"], "GhostSlower_PU");
-    ASSERT_EQ(real["templates"][3]["component"], "GhostEater_PU");
+    ASSERT_EQ(real["prefabs"][1]["component"], "GhostSlower_PU");
+    ASSERT_EQ(real["prefabs"][3]["component"], "GhostEater_PU");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         nlohmann::json j = real;
