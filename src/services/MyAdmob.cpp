@@ -63,8 +63,8 @@ AdUnitCfg ReadUnits(const ConfigReader& file, const std::string& field,
     return cfg;
 }
 
-AdsArt ReadArt(const ConfigReader& art) {
-    AdsArt a;
+PromotionArt ReadArt(const ConfigReader& art) {
+    PromotionArt a;
     std::pair<std::string*, const char*> fields[] = {
         {&a.backdrop, "backdrop"},
         {&a.dim, "dim"},
@@ -91,20 +91,20 @@ AdsArt ReadArt(const ConfigReader& art) {
 }
 
 // Each text of the promotion names a text of the table, so that it follows the language.
-std::vector<std::pair<std::string AdsTexts::*, LocalizationData::TextID>> ReadTexts(
+PromotionTextTable ReadTexts(
     const ConfigReader& texts) {
-    const std::pair<std::string AdsTexts::*, const char*> fields[] = {
-        {&AdsTexts::adBadge, "adBadge"},
-        {&AdsTexts::interstitialTitle, "interstitialTitle"},
-        {&AdsTexts::interstitialLine, "interstitialLine"},
-        {&AdsTexts::interstitialAction, "interstitialAction"},
-        {&AdsTexts::rewardedHeading, "rewardedHeading"},
-        {&AdsTexts::rewardedRemaining, "rewardedRemaining"},
-        {&AdsTexts::rewardedEarned, "rewardedEarned"},
-        {&AdsTexts::rewardedCollect, "rewardedCollect"},
-        {&AdsTexts::bannerLine, "bannerLine"},
+    const std::pair<std::string PromotionTexts::*, const char*> fields[] = {
+        {&PromotionTexts::adBadge, "adBadge"},
+        {&PromotionTexts::interstitialTitle, "interstitialTitle"},
+        {&PromotionTexts::interstitialLine, "interstitialLine"},
+        {&PromotionTexts::interstitialAction, "interstitialAction"},
+        {&PromotionTexts::rewardedHeading, "rewardedHeading"},
+        {&PromotionTexts::rewardedRemaining, "rewardedRemaining"},
+        {&PromotionTexts::rewardedEarned, "rewardedEarned"},
+        {&PromotionTexts::rewardedCollect, "rewardedCollect"},
+        {&PromotionTexts::bannerLine, "bannerLine"},
     };
-    std::vector<std::pair<std::string AdsTexts::*, LocalizationData::TextID>> out;
+    PromotionTextTable out;
     for (auto& [member, name] : fields) {
         const std::string id = texts.String(name);
         auto text = LocalizationData::FromName(id);
@@ -139,15 +139,14 @@ MyAdmob::Config MyAdmob::Config::Load(const std::string& path) {
     c.sdk.designPixelsPerDp = sdk.FloatAbove("designPixelsPerDp", 0.f, 100.f);
     ConfigReader reward = sdk.Object("reward");
     c.sdk.reward = {reward.String("type"), reward.FloatAbove("amount", 0.f)};
-    c.sdk.art = ReadArt(sdk.Object("art"));
+    c.art = ReadArt(sdk.Object("art"));
     c.texts = ReadTexts(sdk.Object("texts"));
-    c.sdk.texts = c.TextsIn(LocalizationData::LangID::ENGLISH);
     return c;
 }
 
-AdsTexts MyAdmob::Config::TextsIn(LocalizationData::LangID lang) const {
-    AdsTexts t;
-    for (const auto& [member, id] : texts) t.*member = LocalizationData::GetText(lang, id);
+PromotionTexts PromotionTextsIn(const PromotionTextTable& table, LocalizationData::LangID lang) {
+    PromotionTexts t;
+    for (const auto& [member, id] : table) t.*member = LocalizationData::GetText(lang, id);
     return t;
 }
 
@@ -156,9 +155,12 @@ MyAdmob& MyAdmob::Create(Runtime& runtime, const Config& config,
     if (MyAdmob* live = Instance.Get()) return *live;
     AdsService& ads = runtime.Module<AdsService>();
     ads.Configure(config.sdk);
-    ads.SetAtlas(std::move(atlas));
+    auto painter = std::make_shared<PromotionPainter>(
+        std::move(atlas), config.art, PromotionTextsIn(config.texts, LocalizationData::LangID::ENGLISH));
+    ads.SetPainter(painter);
     GameObject& o = runtime.CreateObject("Admob");
     return o.AddComponent<MyAdmob>([&](MyAdmob& m) {
+        m.m_painter = painter;
         m.isTestAd = config.isTestAd;
         m.unitCfg = config.unitCfg;
         m.testUnitCfg = config.testUnitCfg;
@@ -204,14 +206,11 @@ void MyAdmob::Start() {
 }
 
 void MyAdmob::Update() {
-    if (!m_texts.empty()) {
+    if (m_painter && !m_texts.empty()) {
         const int lang = GameStorage::GetLanguage();
         if (lang != m_textsLanguage) {
             m_textsLanguage = lang;
-            AdsTexts t;
-            for (const auto& [member, id] : m_texts)
-                t.*member = LocalizationData::GetText(LocalizationData::LangID(lang), id);
-            runtime().Module<AdsService>().SetTexts(std::move(t));
+            m_painter->SetTexts(PromotionTextsIn(m_texts, LocalizationData::LangID(lang)));
         }
     }
     double now = Time().UnscaledTime();

@@ -11,11 +11,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/platform/AdsSettings.h"
 #include "localization/LocalizationData.h"
+#include "services/PromotionPainter.h"
 
 namespace engine {
 class BannerView;
@@ -24,6 +27,12 @@ class Runtime;
 class RewardedAd;
 class SpriteAtlas;
 }  // namespace engine
+
+// The promotion's texts as texts of the table, by the PromotionTexts field each fills.
+using PromotionTextTable =
+    std::vector<std::pair<std::string PromotionTexts::*, LocalizationData::TextID>>;
+// The promotion's texts in `lang`.
+PromotionTexts PromotionTextsIn(const PromotionTextTable& table, LocalizationData::LangID lang);
 
 // The three advertising units of one set (real or test).
 struct AdUnitCfg {
@@ -45,8 +54,8 @@ public:
     float retryFirstDelaySeconds = 0.f;
     float retryMaxDelaySeconds = 0.f;
 
-    // Everything ads.json holds: this component's fields and the SDK's settings (whose known
-    // units are the six ids above).
+    // Everything ads.json holds: this component's fields, the SDK's settings (whose known
+    // units are the six ids above) and the promotion's art and texts.
     struct Config {
         bool isTestAd = false;
         AdUnitCfg unitCfg;
@@ -54,20 +63,19 @@ public:
         float retryFirstDelaySeconds = 0.f;
         float retryMaxDelaySeconds = 0.f;
         engine::AdsSettings sdk;
-        // The table texts of the promotion, by the AdsTexts field each fills; shown in the
-        // stored language (ads.json names them, "TEXT_AD_BADGE").
-        std::vector<std::pair<std::string engine::AdsTexts::*, LocalizationData::TextID>> texts;
-        // The promotion's texts in `lang`.
-        engine::AdsTexts TextsIn(LocalizationData::LangID lang) const;
+        PromotionArt art;
+        // The table texts of the promotion, shown in the stored language (ads.json names
+        // them, "TEXT_AD_BADGE").
+        PromotionTextTable texts;
 
         // Reads the file; throws ConfigError naming the file and the field when it is missing
         // or a value is malformed (a unit id must look like "ca-app-pub-<16 digits>/<10
         // digits>", and no id may serve two formats).
         static Config Load(const std::string& path);
     };
-    // Configures the runtime's AdsService with `config.sdk` and `atlas`, and creates the
-    // surviving object carrying this component, unless a live instance exists (then that
-    // one is answered).
+    // Configures the runtime's AdsService with `config.sdk` and a PromotionPainter drawing
+    // `config.art` from `atlas`, and creates the surviving object carrying this component,
+    // unless a live instance exists (then that one is answered).
     static MyAdmob& Create(engine::Runtime& runtime, const Config& config,
                            std::shared_ptr<const engine::SpriteAtlas> atlas);
 
@@ -83,6 +91,8 @@ public:
     void Start() override;
     // Tries failed loads again when their wait is over; follows the stored language.
     void Update() override;
+    // What draws the advertisements (its texts are in the stored language).
+    const PromotionPainter& Promotion() const { return *m_painter; }
 
     // --- For the interface ------------------------------------------------------------------
     // Show or hide the banner; nothing before the banner exists.
@@ -127,6 +137,7 @@ private:
     std::function<void()> OnCloseVideoAdCallback;
     Retry m_bannerRetry, m_interstitialRetry, m_videoRetry;
     bool m_duplicate = false;
-    std::vector<std::pair<std::string engine::AdsTexts::*, LocalizationData::TextID>> m_texts;
-    int m_textsLanguage = -1;  // the language the service's texts are in
+    std::shared_ptr<PromotionPainter> m_painter;
+    PromotionTextTable m_texts;
+    int m_textsLanguage = -1;  // the language the painter's texts are in
 };

@@ -130,15 +130,15 @@ TEST_F(MyAdmobTest, ThePromotionsTextsFollowTheStoredLanguage) {
     auto prefs = Prefs::OpenInMemory();
     GameStorage::UseStore(prefs.get());
     Create();
-    EXPECT_EQ(ads.Settings().texts.adBadge, "Ad");
-    EXPECT_EQ(ads.Settings().texts.rewardedRemaining, "Reward in {0} s");
+    EXPECT_EQ(admob->Promotion().Texts().adBadge, "Ad");
+    EXPECT_EQ(admob->Promotion().Texts().rewardedRemaining, "Reward in {0} s");
     GameStorage::SetLanguage(int(LocalizationData::LangID::VIETNAMESE));
     h.Run(1);
-    EXPECT_EQ(ads.Settings().texts.adBadge, "QC");
-    EXPECT_EQ(ads.Settings().texts.bannerLine, "Chiếm đồng cỏ, né lũ mèo!");
+    EXPECT_EQ(admob->Promotion().Texts().adBadge, "QC");
+    EXPECT_EQ(admob->Promotion().Texts().bannerLine, "Chiếm đồng cỏ, né lũ mèo!");
     GameStorage::SetLanguage(int(LocalizationData::LangID::ENGLISH));
     h.Run(1);
-    EXPECT_EQ(ads.Settings().texts.interstitialAction, "Keep playing");
+    EXPECT_EQ(admob->Promotion().Texts().interstitialAction, "Keep playing");
     GameStorage::UseStore(nullptr);
 }
 

@@ -189,7 +189,7 @@ void AdsService::HandleCardInput() {
     if (input->PointerWentDown() && CanClose()) {
         Vec2 p = input->PointerPosition();
         if (Renderer* r = FindRenderer()) p = r->PointsToPixels(p);
-        Layout l = CardLayout();
+        AdCardLayout l = CardLayout();
         close = close || Inside(l.close, p) ||
                 (m_card->slot->format == AdFormat::Interstitial && Inside(l.action, p));
     }
@@ -280,10 +280,12 @@ std::optional<RectF> AdsService::CloseButtonRect() const {
 
 float AdsService::CountdownSecondsLeft() const {
     if (!m_card) return 0.f;
-    float length = m_card->slot->format == AdFormat::Interstitial
-                       ? m_settings.interstitialCloseSeconds
-                       : m_settings.rewardedVideoSeconds;
-    return std::max(0.f, length - float(m_card->seconds));
+    return std::max(0.f, CardSeconds() - float(m_card->seconds));
+}
+
+float AdsService::CardSeconds() const {
+    return m_card->slot->format == AdFormat::Interstitial ? m_settings.interstitialCloseSeconds
+                                                          : m_settings.rewardedVideoSeconds;
 }
 
 std::vector<AdsService::AdInfo> AdsService::LiveAds() const {
@@ -297,6 +299,28 @@ std::vector<AdsService::AdInfo> AdsService::LiveAds() const {
         out.push_back({slot->format, slot->unitId, ads_detail::StateName(slot->state), visible});
     }
     return out;
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+void AdsService::Draw(Renderer& renderer) {
+    if (!m_painter) return;
+    for (auto& weak : m_slots) {
+        auto slot = weak.lock();
+        if (slot && slot->format == AdFormat::Banner && slot->state == State::Loaded &&
+            !slot->hidden)
+            m_painter->DrawBanner(renderer, BannerRectOf(*slot));
+    }
+    if (!m_card) return;
+    AdCard card;
+    card.format = m_card->slot->format;
+    card.layout = CardLayout();
+    card.seconds = m_card->seconds;
+    card.canClose = CanClose();
+    card.finished = m_card->finished;
+    card.secondsLeft = CountdownSecondsLeft();
+    card.lengthSeconds = CardSeconds();
+    m_painter->DrawCard(renderer, card);
 }
 
 // --- Layout ----------------------------------------------------------------------------------
@@ -333,8 +357,8 @@ RectF AdsService::BannerRectOf(const Slot& slot) const {
     return {std::round((screen.x - w) * 0.5f), std::round(y), std::round(w), std::round(h)};
 }
 
-AdsService::Layout AdsService::CardLayout() const {
-    Layout l;
+AdCardLayout AdsService::CardLayout() const {
+    AdCardLayout l;
     Vec2 screen = ScreenSize();
     float s = Scale();
     l.scale = s;

@@ -1,16 +1,17 @@
 // The advertising SDK of the phone, as a local stand-in: from the caller's side it behaves
 // like a real mobile advertising SDK, with no network and nothing secret.
 //
-// Reach it as `runtime.Module<AdsService>()`. Configure it first (unit ids, timings, art and
-// texts: AdsSettings, read by the game from assets/config/ads.json), then initialise it and
+// Reach it as `runtime.Module<AdsService>()`. Configure it first (unit ids and timings:
+// AdsSettings) and give it a painter (AdsPainter: what the advertisements look like), then
+// initialise it and
 // create banners, interstitials and rewarded videos. Every answer (initialisation done, loaded,
 // failed to load, opened, closed, reward earned) is delivered on the main thread from this
 // module's BeginFrame, in the order it happened, never during the call that caused it.
 // Loads and cards run on real time, so they go on while the game is paused at time scale 0.
 //
-// What it shows is the game's own promotion, drawn through the runtime's Renderer (when there
-// is one) over everything else: a banner bar along an edge of the screen, and a full-screen
-// card for an interstitial or a rewarded video. A card reads the pointer and the back key from
+// What it shows is drawn by the painter through the runtime's Renderer (when there is one)
+// over everything else: a banner bar along an edge of the screen, and a full-screen card for
+// an interstitial or a rewarded video. A card reads the pointer and the back key from
 // the Input module (when there is one); the interface must ignore presses while
 // IsShowingFullScreen() answers true.
 //
@@ -29,6 +30,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/AdSlot.h"
+#include "engine/platform/AdsPainter.h"
 #include "engine/platform/AdsSettings.h"
 
 namespace engine {
@@ -38,7 +40,6 @@ class FullScreenAd;
 class InterstitialAd;
 class Renderer;
 class RewardedAd;
-class SpriteAtlas;
 
 class AdsService : public RuntimeModule {
 public:
@@ -55,12 +56,10 @@ public:
     // --- Set-up -----------------------------------------------------------------------------
     // Replaces the settings. Loads already in flight keep the outcome they were given.
     void Configure(AdsSettings settings);
-    // Replaces the promotion's texts (the game's language changed); shown from the next frame.
-    void SetTexts(AdsTexts texts) { m_settings.texts = std::move(texts); }
     const AdsSettings& Settings() const { return m_settings; }
-    // The atlas the art names are looked up in. Without one nothing is drawn (the behaviour
-    // is the same).
-    void SetAtlas(std::shared_ptr<const SpriteAtlas> atlas) { m_atlas = std::move(atlas); }
+    // Draws the advertisements from the next frame on. Without one nothing is drawn (the
+    // behaviour is the same).
+    void SetPainter(std::shared_ptr<AdsPainter> painter) { m_painter = std::move(painter); }
 
     // --- Initialisation ---------------------------------------------------------------------
     // Starts the SDK; `onComplete` runs on the next frame. Advertisements may be created and
@@ -132,17 +131,6 @@ private:
         std::int64_t shownFrame = 0;  // presses count from the frame after
         bool finished = false;        // rewarded: ran to the end
     };
-    // Where the parts of a card are, in render pixels.
-    struct Layout {
-        float scale = 1.f;  // render pixels per design pixel
-        RectF screen{};
-        RectF close{};
-        RectF badge{};
-        RectF panel{};   // interstitial card / video frame
-        RectF action{};  // interstitial button
-        RectF bar{};     // rewarded progress bar
-    };
-
     std::shared_ptr<Slot> NewSlot(AdFormat format, const std::string& unitId);
     void Load(const std::shared_ptr<Slot>& slot);
     bool Show(const std::shared_ptr<Slot>& slot);
@@ -154,25 +142,21 @@ private:
     void CloseCard();
     void Deliver();
     bool CanClose() const;
+    // The whole countdown (interstitial) or video (rewarded) of the card on screen.
+    float CardSeconds() const;
 
     Renderer* FindRenderer() const;
     void EnsureOverlay();
     float Scale() const;
     Vec2 ScreenSize() const;
-    Layout CardLayout() const;
+    AdCardLayout CardLayout() const;
     RectF BannerRectOf(const Slot& slot) const;
-    // Drawing (AdsDraw.cpp).
+    // Hands what is on screen to the painter.
     void Draw(Renderer& renderer);
-    void DrawBanner(Renderer& renderer, const Slot& slot);
-    void DrawInterstitial(Renderer& renderer, const Layout& layout);
-    void DrawRewarded(Renderer& renderer, const Layout& layout);
-    void DrawVideoScene(Renderer& renderer, const RectF& frame, float scale);
-    void DrawCloseOrCountdown(Renderer& renderer, const Layout& layout);
-    void DrawBadge(Renderer& renderer, const RectF& box, float scale);
 
     Runtime& m_runtime;
     AdsSettings m_settings;
-    std::shared_ptr<const SpriteAtlas> m_atlas;
+    std::shared_ptr<AdsPainter> m_painter;
     std::mt19937 m_random;
     int m_failNextLoads = 0;
     bool m_initialized = false;

@@ -8,10 +8,12 @@
 #include "engine/input/Input.h"
 #include "support/SdlEvents.h"
 #include "engine/log/Log.h"
+#include "engine/platform/AdsPainter.h"
 #include "engine/platform/AdsService.h"
 #include "engine/platform/BannerView.h"
 #include "engine/platform/InterstitialAd.h"
 #include "engine/platform/RewardedAd.h"
+#include "engine/render/Renderer.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -344,3 +346,46 @@ TEST_F(AdsServiceTest, BannerShowsOnceLoadedUnlessHidden) {
 }
 
 }  // namespace
+
+// What the painter is handed each drawn frame.
+struct RecordingPainter : AdsPainter {
+    std::vector<RectF> banners;
+    std::vector<AdCard> cards;
+    void DrawBanner(Renderer&, const RectF& bar) override { banners.push_back(bar); }
+    void DrawCard(Renderer&, const AdCard& card) override { cards.push_back(card); }
+};
+
+TEST_F(AdsServiceTest, ThePainterDrawsWhatIsOnScreenWithItsTimers) {
+    Renderer& renderer = h.rt.Module<Renderer>();
+    RenderOptions o;
+    o.headless = true;
+    ASSERT_TRUE(renderer.Open(o));
+    auto painter = std::make_shared<RecordingPainter>();
+    ads.SetPainter(painter);
+    auto banner = ads.CreateBanner(kBanner, AdSize::Banner(), AdPosition::Bottom);
+    banner->LoadAd(AdRequest::Builder().Build());
+    auto interstitial = LoadedInterstitial();
+    ASSERT_FALSE(painter->banners.empty());
+    EXPECT_EQ(painter->banners.back(), *ads.BannerRect());
+    EXPECT_TRUE(painter->cards.empty()) << "no card before one is shown";
+
+    ASSERT_TRUE(interstitial->Show());
+    h.RunFor(1.f);
+    ASSERT_FALSE(painter->cards.empty());
+    const AdCard counting = painter->cards.back();
+    EXPECT_EQ(counting.format, AdFormat::Interstitial);
+    EXPECT_FALSE(counting.canClose);
+    EXPECT_FLOAT_EQ(counting.secondsLeft, ads.CountdownSecondsLeft());
+    EXPECT_NEAR(counting.secondsLeft + float(counting.seconds), 3.f, 1e-4f);
+    EXPECT_EQ(counting.lengthSeconds, 3.f);
+
+    h.RunFor(2.1f);
+    const AdCard ready = painter->cards.back();
+    EXPECT_TRUE(ready.canClose);
+    EXPECT_EQ(ready.layout.close, *ads.CloseButtonRect()) << "drawn where a press closes it";
+    TapClose();
+    h.Run(2);
+    painter->cards.clear();
+    h.Run(1);
+    EXPECT_TRUE(painter->cards.empty()) << "a closed card is not drawn";
+}

@@ -1,15 +1,15 @@
-// Drawing of the advertising stand-in: the banner bar and the two full-screen cards, all made
-// of the game's own art so the promotion looks like part of the game.
+#include "services/PromotionPainter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
-#include "engine/platform/AdsService.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 
-namespace engine {
+using namespace engine;
 
 namespace {
 
@@ -85,53 +85,40 @@ void DrawSlicedIf(Renderer& r, const SpritePtr& sprite, const RectF& dst, float 
 
 }  // namespace
 
-void AdsService::Draw(Renderer& renderer) {
-    for (auto& weak : m_slots) {
-        auto slot = weak.lock();
-        if (slot && slot->format == AdFormat::Banner &&
-            slot->state == ads_detail::Slot::State::Loaded && !slot->hidden)
-            DrawBanner(renderer, *slot);
-    }
-    if (!m_card) return;
-    Layout layout = CardLayout();
-    if (m_card->slot->format == AdFormat::Interstitial)
-        DrawInterstitial(renderer, layout);
-    else
-        DrawRewarded(renderer, layout);
-}
+PromotionPainter::PromotionPainter(std::shared_ptr<const SpriteAtlas> atlas, PromotionArt art,
+                                   PromotionTexts texts)
+    : m_atlas(std::move(atlas)), m_art(std::move(art)), m_texts(std::move(texts)) {}
 
-void AdsService::DrawBadge(Renderer& r, const RectF& box, float s) {
-    const std::string& text = m_settings.texts.adBadge;
+void PromotionPainter::DrawBadge(Renderer& r, const RectF& box, float s) {
+    const std::string& text = m_texts.adBadge;
     if (text.empty()) return;
     TextStyle style = Style(box.h * 0.55f, true);
     float w = std::max(box.h * 1.6f, r.MeasureText(text, style).x + box.h * 0.9f);
     RectF pill{box.x, box.y, w, box.h};
-    DrawSlicedIf(r, Art(m_atlas.get()).Get(m_settings.art.badge), pill, box.h / 56.f);
+    DrawSlicedIf(r, Art(m_atlas.get()).Get(m_art.badge), pill, box.h / 56.f);
     r.DrawTextScreen(text, style, {pill.x, pill.y - s, pill.w, pill.h}, kWhite);
 }
 
-void AdsService::DrawCloseOrCountdown(Renderer& r, const Layout& l) {
+void PromotionPainter::DrawCloseOrCountdown(Renderer& r, const AdCard& card) {
     Art art(m_atlas.get());
-    const RectF& c = l.close;
-    if (CanClose()) {
+    const RectF& c = card.layout.close;
+    if (card.canClose) {
         // Once the reward is earned the close button beats gently: it is the way to collect.
-        float grow =
-            m_card && m_card->finished ? 1.f + 0.06f * float(std::sin(m_card->seconds * 6.0)) : 1.f;
-        DrawIf(r, art.Get(m_settings.art.closeButton),
+        float grow = card.finished ? 1.f + 0.06f * float(std::sin(card.seconds * 6.0)) : 1.f;
+        DrawIf(r, art.Get(m_art.closeButton),
                Centred(c.x + c.w * 0.5f, c.y + c.h * 0.5f, c.w * grow, c.h * grow));
         return;
     }
-    DrawIf(r, art.Get(m_settings.art.countdownDisc), c);
-    int left = int(std::ceil(CountdownSecondsLeft() - 1e-4f));
+    DrawIf(r, art.Get(m_art.countdownDisc), c);
+    int left = int(std::ceil(card.secondsLeft - 1e-4f));
     r.DrawTextScreen(std::to_string(std::max(1, left)), Style(c.h * 0.46f, true),
                      {c.x, c.y - c.h * 0.05f, c.w, c.h}, kWhite);
 }
 
-void AdsService::DrawBanner(Renderer& r, const Slot& slot) {
+void PromotionPainter::DrawBanner(Renderer& r, const RectF& b) {
     Art art(m_atlas.get());
-    RectF b = BannerRectOf(slot);
     float h = b.h, pad = h * 0.17f;
-    DrawSlicedIf(r, art.Get(m_settings.art.bannerPanel), b, h / 120.f);
+    DrawSlicedIf(r, art.Get(m_art.bannerPanel), b, h / 120.f);
 
     // [Ad] [logo] [pitch, up to two lines] [play]
     float badgeH = h * 0.3f;
@@ -141,83 +128,90 @@ void AdsService::DrawBanner(Renderer& r, const Slot& slot) {
 
     float logoH = h * 0.7f;
     RectF logo{x, b.y + (h - logoH) * 0.5f, logoH * 3.f, logoH};
-    DrawIf(r, art.Get(m_settings.art.logo), logo);
+    DrawIf(r, art.Get(m_art.logo), logo);
 
     float button = h * 0.68f;
     RectF play{b.x + b.w - pad - button, b.y + (h - button) * 0.5f, button, button};
-    DrawIf(r, art.Get(m_settings.art.actionButtonRound), play);
-    DrawIf(r, art.Get(m_settings.art.playIcon),
+    DrawIf(r, art.Get(m_art.actionButtonRound), play);
+    DrawIf(r, art.Get(m_art.playIcon),
            Centred(play.x + play.w * 0.53f, play.y + play.h * 0.47f, button * 0.5f, button * 0.5f));
 
     float textX = logo.x + logo.w + pad * 0.6f;
     RectF text{textX, b.y, play.x - pad * 0.6f - textX, h};
-    r.DrawTextScreen(m_settings.texts.bannerLine,
+    r.DrawTextScreen(m_texts.bannerLine,
                      Style(h * 0.22f, true, TextAnchor::MiddleCenter, true), text, kInk);
 }
 
-void AdsService::DrawInterstitial(Renderer& r, const Layout& l) {
+void PromotionPainter::DrawCard(Renderer& r, const AdCard& card) {
+    if (card.format == AdFormat::Interstitial)
+        DrawInterstitial(r, card);
+    else
+        DrawRewarded(r, card);
+}
+
+void PromotionPainter::DrawInterstitial(Renderer& r, const AdCard& card) {
     Art art(m_atlas.get());
+    const AdCardLayout& l = card.layout;
     float s = l.scale;
-    double t = m_card->seconds;
+    double t = card.seconds;
 
     r.FillRectScreen(l.screen, kInk);
-    if (SpritePtr back = art.Get(m_settings.art.backdrop))
+    if (SpritePtr back = art.Get(m_art.backdrop))
         r.DrawSpriteScreen(*back, Cover(*back, l.screen));
-    DrawIf(r, art.Get(m_settings.art.dim), l.screen);
+    DrawIf(r, art.Get(m_art.dim), l.screen);
 
     const RectF& p = l.panel;
-    DrawSlicedIf(r, art.Get(m_settings.art.card), p, 1.25f * s);
-    r.DrawTextScreen(m_settings.texts.interstitialTitle, Style(32.f * s, true),
+    DrawSlicedIf(r, art.Get(m_art.card), p, 1.25f * s);
+    r.DrawTextScreen(m_texts.interstitialTitle, Style(32.f * s, true),
                      {p.x, p.y + 4.f * s, p.w, 68.f * s}, kWhite);
 
     float y = p.y + 86.f * s;
-    DrawIf(r, art.Get(m_settings.art.logo),
+    DrawIf(r, art.Get(m_art.logo),
            Centred(p.x + p.w * 0.5f, y + 80.f * s, 480.f * s, 160.f * s));
     y += 166.f * s;
-    r.DrawTextScreen(m_settings.texts.interstitialLine,
+    r.DrawTextScreen(m_texts.interstitialLine,
                      Style(27.f * s, true, TextAnchor::MiddleCenter, true),
                      {p.x + 60.f * s, y, p.w - 120.f * s, 64.f * s}, kInk);
     y += 70.f * s;
 
-    // A little scene of the game: the hero pulls a trail towards a cherry, a cat waits.
+    // A little scene of the game: the mouse pulls its trail towards a cherry, a cat waits.
     float tile = 44.f * s, row = y + 40.f * s;
     float startX = p.x + p.w * 0.5f - 245.f * s;
-    SpritePtr trail = art.Get(m_settings.art.videoTrail);
+    SpritePtr trail = art.Get(m_art.videoTrail);
     for (int i = 0; i < 5; ++i)
         DrawIf(r, trail, Centred(startX + i * tile, row + 6.f * s, tile, tile));
     float bob = float(std::sin(t * 5.0)) * 3.f * s;
-    DrawIf(r, art.Frame(m_settings.art.heroAnimation, t),
+    DrawIf(r, art.Frame(m_art.heroAnimation, t),
            Centred(startX + 5.2f * tile, row - 2.f * s, 84.f * s, 84.f * s));
-    DrawIf(r, art.Get(m_settings.art.bonusSprite),
+    DrawIf(r, art.Get(m_art.bonusSprite),
            Centred(startX + 7.6f * tile, row + bob, 60.f * s, 60.f * s));
-    DrawIf(r, art.Frame(m_settings.art.catAnimation, t),
+    DrawIf(r, art.Frame(m_art.catAnimation, t),
            Centred(startX + 10.6f * tile, row - 4.f * s, 92.f * s, 92.f * s));
 
-    bool ready = CanClose();
-    DrawSlicedIf(r, art.Get(m_settings.art.actionButton), l.action, s,
+    bool ready = card.canClose;
+    DrawSlicedIf(r, art.Get(m_art.actionButton), l.action, s,
                  ready ? kWhite : WithAlpha(kWhite, 0.75f), ready ? 0.f : 0.85f);
-    r.DrawTextScreen(m_settings.texts.interstitialAction, Style(32.f * s, true),
+    r.DrawTextScreen(m_texts.interstitialAction, Style(32.f * s, true),
                      {l.action.x, l.action.y - 5.f * s, l.action.w, l.action.h},
                      ready ? kWhite : WithAlpha(kWhite, 0.8f));
 
-    DrawCloseOrCountdown(r, l);
+    DrawCloseOrCountdown(r, card);
     DrawBadge(r, l.badge, s);
 }
 
-void AdsService::DrawVideoScene(Renderer& r, const RectF& f, float s) {
+void PromotionPainter::DrawVideoScene(Renderer& r, const RectF& f, float s, double t) {
     Art art(m_atlas.get());
-    double t = m_card->seconds;
     r.SetClipScreen(&f);
     r.FillRectScreen(f, kInk);
-    if (SpritePtr back = art.Get(m_settings.art.backdrop))
+    if (SpritePtr back = art.Get(m_art.backdrop))
         r.DrawSpriteScreen(*back, Cover(*back, f));
 
-    // Three rows of free ground; the hero runs along the middle one, laying its trail.
+    // Three rows of free ground; the mouse runs along the middle one, laying its trail.
     float tile = f.h / 6.5f;
     int columns = int(std::ceil(f.w / tile)) + 1;
     float top = f.y + f.h - 3.6f * tile;
-    SpritePtr ground = art.Get(m_settings.art.videoGround);
-    SpritePtr trail = art.Get(m_settings.art.videoTrail);
+    SpritePtr ground = art.Get(m_art.videoGround);
+    SpritePtr trail = art.Get(m_art.videoTrail);
     for (int row = 0; row < 3; ++row)
         for (int c = 0; c < columns; ++c)
             DrawIf(r, ground, {f.x + c * tile, top + row * tile, tile + 0.5f, tile + 0.5f});
@@ -231,54 +225,55 @@ void AdsService::DrawVideoScene(Renderer& r, const RectF& f, float s) {
 
     float bonusX = f.x + f.w * 0.72f;
     if (heroX < bonusX - tile * 0.3f)
-        DrawIf(r, art.Get(m_settings.art.bonusSprite),
+        DrawIf(r, art.Get(m_art.bonusSprite),
                Centred(bonusX, midY + float(std::sin(t * 5.0)) * tile * 0.06f, tile * 0.9f,
                        tile * 0.9f));
 
     float cat = tile * 1.35f;
     DrawIf(
-        r, art.Frame(m_settings.art.catAnimation, t),
+        r, art.Frame(m_art.catAnimation, t),
         Centred(f.x + f.w * float(0.42 + 0.22 * std::sin(t * 1.6)), top + tile * 0.45f, cat, cat));
     DrawIf(
-        r, art.Frame(m_settings.art.catAnimation, t + 0.4),
+        r, art.Frame(m_art.catAnimation, t + 0.4),
         Centred(f.x + f.w * float(0.30 + 0.2 * std::cos(t * 1.1)), top + tile * 2.45f, cat, cat));
-    DrawIf(r, art.Frame(m_settings.art.heroAnimation, t),
+    DrawIf(r, art.Frame(m_art.heroAnimation, t),
            Centred(heroX, midY - tile * 0.08f, tile * 1.3f, tile * 1.3f));
 
-    DrawIf(r, art.Get(m_settings.art.logo), {f.x + 22.f * s, f.y + 16.f * s, 300.f * s, 100.f * s});
+    DrawIf(r, art.Get(m_art.logo), {f.x + 22.f * s, f.y + 16.f * s, 300.f * s, 100.f * s});
     r.SetClipScreen(nullptr);
 }
 
-void AdsService::DrawRewarded(Renderer& r, const Layout& l) {
+void PromotionPainter::DrawRewarded(Renderer& r, const AdCard& card) {
     Art art(m_atlas.get());
+    const AdCardLayout& l = card.layout;
     float s = l.scale;
     const RectF& f = l.panel;
 
     r.FillRectScreen(l.screen, kNight);
-    DrawVideoScene(r, f, s);
+    DrawVideoScene(r, f, s, card.seconds);
 
-    if (m_card->finished) {
+    if (card.finished) {
         // The end card: the reward, and how to collect it.
         r.FillRectScreen(f, WithAlpha(kInk, 0.55f));
-        RectF card = Centred(f.x + f.w * 0.5f, f.y + f.h * 0.5f + 20.f * s, 500.f * s, 230.f * s);
-        DrawSlicedIf(r, art.Get(m_settings.art.endCard), card, s);
-        float grow = 1.f + 0.05f * float(std::sin(m_card->seconds * 4.0));
-        DrawIf(r, art.Get(m_settings.art.rewardIcon),
-               Centred(card.x + card.w * 0.5f, card.y, 120.f * s * grow, 120.f * s * grow));
-        r.DrawTextScreen(m_settings.texts.rewardedEarned, Style(42.f * s, true),
-                         {card.x, card.y + 60.f * s, card.w, 70.f * s}, kInk);
-        r.DrawTextScreen(m_settings.texts.rewardedCollect, Style(25.f * s, false),
-                         {card.x, card.y + 130.f * s, card.w, 50.f * s}, kInkSoft);
+        RectF end = Centred(f.x + f.w * 0.5f, f.y + f.h * 0.5f + 20.f * s, 500.f * s, 230.f * s);
+        DrawSlicedIf(r, art.Get(m_art.endCard), end, s);
+        float grow = 1.f + 0.05f * float(std::sin(card.seconds * 4.0));
+        DrawIf(r, art.Get(m_art.rewardIcon),
+               Centred(end.x + end.w * 0.5f, end.y, 120.f * s * grow, 120.f * s * grow));
+        r.DrawTextScreen(m_texts.rewardedEarned, Style(42.f * s, true),
+                         {end.x, end.y + 60.f * s, end.w, 70.f * s}, kInk);
+        r.DrawTextScreen(m_texts.rewardedCollect, Style(25.f * s, false),
+                         {end.x, end.y + 130.f * s, end.w, 50.f * s}, kInkSoft);
     }
 
     // The top row: the badge, the heading, the close button.
     float headX = l.badge.x + 120.f * s;
-    r.DrawTextScreen(m_settings.texts.rewardedHeading, Style(26.f * s, true),
+    r.DrawTextScreen(m_texts.rewardedHeading, Style(26.f * s, true),
                      {headX, l.close.y, l.close.x - 16.f * s - headX, l.close.h}, kCream);
 
     // The bar and the time left under the video.
-    float length = std::max(1e-3f, m_settings.rewardedVideoSeconds);
-    float done = std::clamp(float(m_card->seconds) / length, 0.f, 1.f);
+    float length = std::max(1e-3f, card.lengthSeconds);
+    float done = std::clamp(float(card.seconds) / length, 0.f, 1.f);
     r.FillRectScreen(l.bar, WithAlpha(kWhite, 0.22f));
     r.FillRectScreen({l.bar.x, l.bar.y, l.bar.w * done, l.bar.h}, kSun);
     float knob = l.bar.h * 2.2f;
@@ -286,16 +281,15 @@ void AdsService::DrawRewarded(Renderer& r, const Layout& l) {
         Centred(l.bar.x + l.bar.w * done, l.bar.y + l.bar.h * 0.5f, knob * 0.45f, knob), kWhite);
 
     float icon = 44.f * s, rowY = l.bar.y + l.bar.h + 14.f * s;
-    DrawIf(r, art.Get(m_settings.art.videoIcon), {l.bar.x, rowY, icon, icon});
-    std::string left = m_card->finished
-                           ? m_settings.texts.rewardedCollect
-                           : FormatNumber(m_settings.texts.rewardedRemaining,
-                                          int(std::ceil(CountdownSecondsLeft() - 1e-4f)));
+    DrawIf(r, art.Get(m_art.videoIcon), {l.bar.x, rowY, icon, icon});
+    std::string left = card.finished
+                           ? m_texts.rewardedCollect
+                           : FormatNumber(m_texts.rewardedRemaining,
+                                          int(std::ceil(card.secondsLeft - 1e-4f)));
     r.DrawTextScreen(left, Style(24.f * s, true, TextAnchor::MiddleLeft),
                      {l.bar.x + icon + 12.f * s, rowY, l.bar.w, icon}, kWhite);
 
-    DrawCloseOrCountdown(r, l);
+    DrawCloseOrCountdown(r, card);
     DrawBadge(r, l.badge, s);
 }
 
-}  // namespace engine
