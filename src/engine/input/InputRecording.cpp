@@ -335,6 +335,9 @@ void InputRecording::StartPlaying(ReplayFile replay,
     m_file = std::move(replay);
     m_pressButton = std::move(pressButton);
     m_frame = 0;
+    if (Input* input = m_runtime.FindModule<Input>(); input && !m_file.frames.empty() &&
+                                                      m_file.frames[0].back)
+        input->QueueBackPress();  // see BeginFrame
 }
 
 float InputRecording::FrameTime(float measured) {
@@ -368,6 +371,11 @@ void InputRecording::BeginFrame(Runtime& rt) {
     if (Input* input = rt.FindModule<Input>()) {
         if (f.back) input->PressBack();
         if (f.focusLost) input->LoseFocus();
+        // The modules that read the back key before this one (a full-screen advertisement)
+        // must see it in the frame it was recorded in too: it is queued a frame ahead, as the
+        // bot queues it, and the input module raises it at the start of that frame.
+        const size_t next = size_t(m_frame) + 1;
+        if (next < m_file.frames.size() && m_file.frames[next].back) input->QueueBackPress();
     }
     for (const std::string& path : f.presses) {
         if (m_pressButton && m_pressButton(rt, path)) continue;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/VirtualInput.h"
 #include "support/Harness.h"
@@ -143,6 +144,39 @@ TEST(InputRecordingTest, PlaybackGivesEachFrameTheRecordedButtonsAndEdges) {
     run(false, &*reread, played);
     EXPECT_EQ(played, recorded);
     EXPECT_TRUE(recorded[2].leftDown && recorded[3].leftUp);  // the tap shows in two frames
+}
+
+// A module that reads the back key in its BeginFrame, before the recording's own, as a
+// full-screen advertisement does: it sees a played-back press in the recorded frame.
+TEST(InputRecordingTest, AnEarlyReaderSeesThePlayedBackKeyInTheRecordedFrame) {
+    struct EarlyReader : RuntimeModule {
+        explicit EarlyReader(Runtime&) {}
+        int Order() const override { return Input::kOrder + 1; }
+        void BeginFrame(Runtime& rt) override { sawBack.push_back(rt.Module<Input>().BackPressed()); }
+        std::vector<bool> sawBack;
+    };
+    auto run = [](const ReplayFile* replay) {
+        Runtime rt;
+        Input& input = rt.Module<Input>();
+        EarlyReader& reader = rt.Module<EarlyReader>();
+        InputRecording& rec = rt.Module<InputRecording>();
+        if (replay) {
+            input.SetDevicesIgnored(true);
+            rec.StartPlaying(*replay, nullptr);
+        } else {
+            rec.StartRecording();
+        }
+        for (int f = 0; f < 6; ++f) {
+            if (!replay && (f == 0 || f == 3)) input.QueueBackPress();  // a bot, between frames
+            rec.FrameTime(1.f / 60.f);
+            rt.Frame(1.f / 60.f);
+        }
+        return std::make_pair(rec.Recorded(), reader.sawBack);
+    };
+    auto [file, recorded] = run(nullptr);
+    ASSERT_TRUE(file.frames[0].back && file.frames[3].back);
+    auto [ignored, played] = run(&file);
+    EXPECT_EQ(played, recorded);
 }
 
 }  // namespace
