@@ -30,6 +30,8 @@ const char* CommandLine::Usage() {
            "  --replay FILE      play the replay FILE back (exit 3 if it ends elsewhere)\n"
            "  --record-clips DIR record the guide's clips from their scripts into DIR\n"
            "  --guide            open the main menu with the guide showing\n"
+           "  --until PATH[+N]   stop N frames after the object at PATH (\"MainMenu/Logo\")\n"
+           "                     is first shown; exit 4 if it is not shown before the end\n"
            "  --help             print this help\n"
            "  --version          print the version\n";
 }
@@ -111,6 +113,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             (a == "--record" ? c.record : c.replay) = *v;
         } else if (a == "--guide") {
             c.guide = true;
+        } else if (a == "--until") {
+            const std::string* v = value("an object path like MainMenu/Popups/SettingsDialog");
+            if (!v) return std::nullopt;
+            const size_t plus = v->rfind('+');
+            long long extra = 0;
+            c.untilPath = v->substr(0, plus);
+            if (c.untilPath.empty() ||
+                (plus != std::string::npos &&
+                 !ParseInt(v->substr(plus + 1), 0, 100000000, extra))) {
+                error = "--until " + *v + ": expected an object path, then +FRAMES if wanted";
+                return std::nullopt;
+            }
+            c.untilExtraFrames = int(extra);
         } else if (a == "--record-clips") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;

@@ -25,6 +25,10 @@ struct CommandLine {
     std::string record;           // write a replay of what is played to this file
     std::string replay;           // play this replay back, with no other input
     bool guide = false;           // the main menu opens with its guide open
+    // --until PATH[+N]: stop N frames after the object at PATH is first shown (exit 4 if it
+    // never is); for screenshots of a given screen.
+    std::string untilPath;
+    int untilExtraFrames = 0;
     std::string recordClips;      // record the guide's clips into this folder, then exit
     bool help = false;
     bool version = false;

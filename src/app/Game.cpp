@@ -91,15 +91,17 @@ void CatchStopSignals() {
     for (int signal : {SIGTERM, SIGINT}) sigaction(signal, &action, nullptr);
 }
 
-// Runs frames until the player quits, --frames runs out, a replay ends or SIGTERM or SIGINT
-// arrives. Answers the exit code.
+// Runs frames until the player quits, --frames runs out, a replay ends, --until has seen its
+// object or SIGTERM or SIGINT arrives. Answers the exit code.
 int MainLoop(Runtime& runtime, const CommandLine& cmd, InputRecording* recording) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const bool replaying = recording && recording->CurrentMode() == InputRecording::Mode::Play;
-    for (int frame = 0; !g_stopSignal && !runtime.QuitRequested() &&
-                        (cmd.frames == 0 || frame < cmd.frames) &&
-                        !(replaying && recording->PlaybackFinished());
+    int shownAfter = 0;  // --until: the frames run when its object was first shown
+    int frame = 0;
+    for (; !g_stopSignal && !runtime.QuitRequested() && (cmd.frames == 0 || frame < cmd.frames) &&
+           !(replaying && recording->PlaybackFinished()) &&
+           !(shownAfter > 0 && frame >= shownAfter + cmd.untilExtraFrames);
          ++frame) {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -123,6 +125,18 @@ int MainLoop(Runtime& runtime, const CommandLine& cmd, InputRecording* recording
         if (frame == 0 && runtime.Module<Renderer>().FramesDrawn() == 1)
             Log::Info("first frame presented");
         if (!cmd.headless && !cmd.noRender && dt < 0.002f) SDL_Delay(1);  // no vsync
+        if (!cmd.untilPath.empty() && shownAfter == 0 &&
+            FindActiveObjectAtPath(runtime, cmd.untilPath)) {
+            shownAfter = frame + 1;
+            std::printf("mousetrail: %s shown after %d frames\n", cmd.untilPath.c_str(),
+                        shownAfter);
+            std::fflush(stdout);
+        }
+    }
+    if (!cmd.untilPath.empty() && shownAfter == 0) {
+        std::fprintf(stderr, "mousetrail: --until %s: no active object at that path in %d frames\n",
+                     cmd.untilPath.c_str(), frame);
+        return 4;
     }
     return 0;
 }

@@ -23,6 +23,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedNamingThem) {
         {{"--seed", "4294967296"}, "--seed"},
         {{"--bogus"}, "--bogus"},
         {{"--no-render", "--screenshot", "a.png"}, "--screenshot"},
+        {{"--until", "+5"}, "--until +5"},
+        {{"--until", "MainMenu/Logo+x"}, "--until MainMenu/Logo+x"},
+        {{"--until", "MainMenu/Logo+-1"}, "--until"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -42,6 +45,18 @@ TEST(CommandLineTest, TheLargestAndSmallestWindowsAreAccepted) {
     ASSERT_TRUE(small) << error;
     EXPECT_EQ(small->width, 160);
     EXPECT_NE(std::string(CommandLine::Usage()).find("7680x4320"), std::string::npos);
+}
+
+TEST(CommandLineTest, UntilTakesAPathAndFramesAfterIt) {
+    std::string error;
+    auto at = CommandLine::Parse({"--until", "InGameMenu/Dialogs/FailDialog+40"}, error);
+    ASSERT_TRUE(at) << error;
+    EXPECT_EQ(at->untilPath, "InGameMenu/Dialogs/FailDialog");
+    EXPECT_EQ(at->untilExtraFrames, 40);
+    auto bare = CommandLine::Parse({"--until", "Main Camera"}, error);
+    ASSERT_TRUE(bare) << error;
+    EXPECT_EQ(bare->untilPath, "Main Camera");
+    EXPECT_EQ(bare->untilExtraFrames, 0);
 }
 
 }  // namespace
