@@ -244,8 +244,7 @@ TEST_F(AvatarTest, AVideoClosedEarlyStoresNothingAndKeepsThePick) {
 
 // The dialog drawn by the real renderer (headless) on a landscape and a portrait screen, in
 // both languages, with a picked avatar and a video ready. The frames are saved in the build
-// folder as avatar_dialog_<en|vi>_<w>x<h>.png (the copies in docs/screenshots come from the
-// 1280x720 ones).
+// folder as avatar_dialog_<en|vi>_<w>x<h>.png.
 class AvatarDrawTest : public AvatarTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(AvatarDrawTest, TheHighlightedAvatarWearsTheGoldRing) {

@@ -370,8 +370,7 @@ TEST_F(LeaderboardTest, TenThousandPlayersScrollWithAScreenfulOfRows) {
 // The popup drawn by the real renderer (headless) on a landscape and a portrait screen, in
 // both languages: the top rows with their medals and the pinned row in the player's colour,
 // then the failure panel. The frames are saved in the build folder as
-// leaderboard_<en|vi>_<w>x<h>.png and leaderboard_failed_<w>x<h>.png (the copies in
-// docs/screenshots come from the 1280x720 ones).
+// leaderboard_<en|vi>_<w>x<h>.png and leaderboard_failed_<w>x<h>.png.
 class LeaderboardDrawTest : public LeaderboardTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(LeaderboardDrawTest, ThePlayersRowIsPinnedInHisColour) {

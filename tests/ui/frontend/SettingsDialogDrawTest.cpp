@@ -2,7 +2,7 @@
 // music, sound and auto-run switches from the stored settings, the language chips, a hint and
 // the OK button, in English; then a real click on the Vietnamese chip switches every label
 // and the chips at once. Both frames are saved in the build folder as dialog_en.png and
-// dialog_vi.png (the copies in docs/screenshots come from here).
+// dialog_vi.png.
 #include <string>
 
 #include "engine/prefs/Prefs.h"
