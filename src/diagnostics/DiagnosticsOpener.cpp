@@ -41,7 +41,7 @@ void DiagnosticsOpener::Toggle() {
 void DiagnosticsOpener::Update() {
     Input* input = runtime().FindModule<Input>();
     if (!input) return;
-    if (m_key > 0 && input->GetKeyDown(SDL_Scancode(m_key))) Toggle();
+    if (m_key != Key::Unknown && input->GetKeyDown(m_key)) Toggle();
     FollowGesture();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Key.h"
 
 namespace engine {
 class Canvas;
@@ -21,7 +22,7 @@ class DiagnosticsOpener : public engine::Component {
 public:
     // --- Set by the scene -------------------------------------------------------------------
     engine::Ref<engine::Canvas> m_canvas;  // the tool: shown while enabled
-    int m_key = 0;                         // SDL scancode; 0: none
+    engine::Key m_key = engine::Key::Unknown;  // Unknown: none
     int m_fingers = 3;                     // fingers held at once (2 or more)
     float m_holdSeconds = 1.5f;            // real time
     float m_maxMovement = 40.f;            // window units a finger may drift while held

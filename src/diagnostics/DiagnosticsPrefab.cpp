@@ -1,7 +1,5 @@
 #include "diagnostics/DiagnosticsPrefab.h"
 
-#include <SDL_keyboard.h>
-
 #include "diagnostics/DiagnosticsOpener.h"
 #include "diagnostics/LogMessageListView.h"
 #include "diagnostics/LogMessageListViewItem.h"
@@ -11,6 +9,7 @@
 #include "diagnostics/ToggleLogTypeButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExpandCollapseOnClick.h"
@@ -59,11 +58,11 @@ DiagnosticsOpener& BuildToolCanvas(Runtime& rt, const std::string& name, const C
     rt.DontDestroyOnLoad(root);
     const ConfigReader open = c.Object("open");
     std::string keyName = open.String("key");
-    SDL_Scancode key = SDL_GetScancodeFromName(keyName.c_str());
-    if (key == SDL_SCANCODE_UNKNOWN) open.Fail("key", "no key is called \"" + keyName + "\"");
+    const Key key = Input::KeyNamed(keyName);
+    if (key == Key::Unknown) open.Fail("key", "no key is called \"" + keyName + "\"");
     auto& opener = root.AddComponent<DiagnosticsOpener>([&](DiagnosticsOpener& o) {
         o.m_canvas = &canvas;
-        o.m_key = int(key);
+        o.m_key = key;
         o.m_fingers = open.IntAtLeast("fingers", 2);
         o.m_holdSeconds = open.FloatAbove("holdSeconds", 0.f);
         o.m_maxMovement = open.FloatAtLeast("maxMovement", 0.f);

@@ -7,7 +7,7 @@ namespace diagnostics_test {
 namespace {
 
 using testing_support::Finger;
-using testing_support::Key;
+using testing_support::KeyEvent;
 
 class DiagnosticsOpenerTest : public DiagnosticsFixture {
 protected:
@@ -22,9 +22,9 @@ protected:
     }
     void Inject(const SDL_Event& e) { h.rt.Module<Input>().InjectEvent(e); }
     void Press(SDL_Scancode key) {
-        Inject(Key(key, true));
+        Inject(KeyEvent(key, true));
         h.Run(1);
-        Inject(Key(key, false));
+        Inject(KeyEvent(key, false));
         h.Run(1);
     }
     void Down(int fingers, float x = 0.5f) {

@@ -8,7 +8,7 @@
 
 namespace testing_support {
 
-inline SDL_Event Key(SDL_Scancode key, bool down, bool repeat = false) {
+inline SDL_Event KeyEvent(SDL_Scancode key, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;

@@ -13,11 +13,8 @@
 // answers instead.
 #pragma once
 
-#include <functional>
-
-#include <SDL.h>
-
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"

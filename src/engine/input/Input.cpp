@@ -1,13 +1,34 @@
 #include "engine/input/Input.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
 
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRect.h"
 
 namespace engine {
+
+static_assert(Input::kLeftButton == SDL_BUTTON_LEFT && Input::kMiddleButton == SDL_BUTTON_MIDDLE &&
+              Input::kRightButton == SDL_BUTTON_RIGHT);
+static_assert(int(Key::A) == SDL_SCANCODE_A && int(Key::D) == SDL_SCANCODE_D &&
+              int(Key::S) == SDL_SCANCODE_S && int(Key::V) == SDL_SCANCODE_V &&
+              int(Key::W) == SDL_SCANCODE_W && int(Key::X) == SDL_SCANCODE_X);
+static_assert(int(Key::Return) == SDL_SCANCODE_RETURN && int(Key::Escape) == SDL_SCANCODE_ESCAPE &&
+              int(Key::Backspace) == SDL_SCANCODE_BACKSPACE && int(Key::F9) == SDL_SCANCODE_F9 &&
+              int(Key::F10) == SDL_SCANCODE_F10 && int(Key::F11) == SDL_SCANCODE_F11);
+static_assert(int(Key::Home) == SDL_SCANCODE_HOME && int(Key::Delete) == SDL_SCANCODE_DELETE &&
+              int(Key::End) == SDL_SCANCODE_END && int(Key::Right) == SDL_SCANCODE_RIGHT &&
+              int(Key::Left) == SDL_SCANCODE_LEFT && int(Key::Down) == SDL_SCANCODE_DOWN &&
+              int(Key::Up) == SDL_SCANCODE_UP);
+static_assert(int(Key::KeypadEnter) == SDL_SCANCODE_KP_ENTER &&
+              int(Key::LeftCtrl) == SDL_SCANCODE_LCTRL &&
+              int(Key::RightCtrl) == SDL_SCANCODE_RCTRL && int(Key::Back) == SDL_SCANCODE_AC_BACK);
+static_assert(std::is_same_v<SDL_GameController, _SDL_GameController> &&
+              std::is_same_v<SDL_JoystickID, std::int32_t>);
 
 namespace {
 
@@ -16,7 +37,7 @@ namespace {
 constexpr VirtualInput::SourceId kKeySources = VirtualInput::SourceId{1} << 32;
 constexpr VirtualInput::SourceId kPadSources = VirtualInput::SourceId{2} << 32;
 
-VirtualInput::SourceId KeySource(SDL_Scancode key) {
+VirtualInput::SourceId KeySource(int key) {
     return kKeySources | unsigned(key);
 }
 VirtualInput::SourceId PadSource(SDL_JoystickID pad, int button) {
@@ -178,9 +199,9 @@ bool Input::ControlOf(const SDL_Event& e, Control& out) const {
 bool Input::IsEdge(const SDL_Event& e) const {
     switch (e.type) {
         case SDL_KEYDOWN:
-            return !e.key.repeat && !GetKey(e.key.keysym.scancode);
+            return !e.key.repeat && !GetKey(Key(e.key.keysym.scancode));
         case SDL_KEYUP:
-            return GetKey(e.key.keysym.scancode);
+            return GetKey(Key(e.key.keysym.scancode));
         case SDL_MOUSEBUTTONDOWN:
             return !GetMouseButton(e.button.button);
         case SDL_MOUSEBUTTONUP:
@@ -256,14 +277,18 @@ void Input::HandleDevice(const SDL_Event& e) {
 
 // --- Keyboard -------------------------------------------------------------------------------
 
-bool Input::GetKeyDownOrRepeat(SDL_Scancode key) const {
-    return GetKeyDown(key) || m_keysRepeated.count(key) > 0;
+bool Input::GetKeyDownOrRepeat(Key key) const {
+    return GetKeyDown(key) || m_keysRepeated.count(int(key)) > 0;
+}
+
+Key Input::KeyNamed(const std::string& name) {
+    return Key(SDL_GetScancodeFromName(name.c_str()));
 }
 
 void Input::HandleKey(const SDL_KeyboardEvent& k, bool down) {
     const SDL_Scancode key = k.keysym.scancode;
     if (down) {
-        if (GetKey(key)) {
+        if (GetKey(Key(key))) {
             if (k.repeat) m_keysRepeated.insert(key);
             return;
         }
@@ -274,16 +299,16 @@ void Input::HandleKey(const SDL_KeyboardEvent& k, bool down) {
                               (k.keysym.mod & KMOD_ALT) != 0;
         if (key == SDL_SCANCODE_F11 || altEnter) ToggleFullscreen();
     } else {
-        if (!GetKey(key)) return;
+        if (!GetKey(Key(key))) return;
         m_keysHeld.erase(key);
         m_keysUp.insert(key);
     }
     ReportDirection(key, down);
 }
 
-void Input::ReportDirection(SDL_Scancode key, bool down) {
+void Input::ReportDirection(int key, bool down) {
     bool isLetter = false;
-    const char* name = DirectionOfKey(key, isLetter);
+    const char* name = DirectionOfKey(SDL_Scancode(key), isLetter);
     if (!name) return;
     if (!down) {
         m_virtual.SetButtonUp(name, KeySource(key));

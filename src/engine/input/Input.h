@@ -22,10 +22,7 @@
 // Sections: frame · keyboard · pointer and touches · text · gamepads · window hooks.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -34,8 +31,18 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/Key.h"
 #include "engine/input/Touch.h"
 #include "engine/input/VirtualInput.h"
+
+// SDL's event types, named for the entry points that take them: including SDL is left to the
+// platform layer and the tests that make events.
+union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_TouchFingerEvent;
+struct _SDL_GameController;  // SDL_GameController
 
 namespace engine {
 
@@ -58,11 +65,13 @@ public:
     VirtualInput& Virtual() { return m_virtual; }
 
     // --- Keyboard (by physical key) ---------------------------------------------------------
-    bool GetKey(SDL_Scancode key) const { return m_keysHeld.count(key) > 0; }
-    bool GetKeyDown(SDL_Scancode key) const { return m_keysDown.count(key) > 0; }
-    bool GetKeyUp(SDL_Scancode key) const { return m_keysUp.count(key) > 0; }
+    bool GetKey(Key key) const { return m_keysHeld.count(int(key)) > 0; }
+    bool GetKeyDown(Key key) const { return m_keysDown.count(int(key)) > 0; }
+    bool GetKeyUp(Key key) const { return m_keysUp.count(int(key)) > 0; }
     // Went down, or repeated while held (the system's key repeat): for text editing keys.
-    bool GetKeyDownOrRepeat(SDL_Scancode key) const;
+    bool GetKeyDownOrRepeat(Key key) const;
+    // The key SDL calls `name` ("F9", "Escape", "A"...; any case), Key::Unknown when none is.
+    static Key KeyNamed(const std::string& name);
     // The back key (Escape, the phone's back key, a gamepad's B or Back) went down this frame.
     bool BackPressed() const { return m_backPressed; }
     // The window lost the input focus or was minimised this frame (a desktop game pauses);
@@ -84,10 +93,11 @@ public:
     // The pointer (mouse, or the touch SDL turns into a mouse on phones), window coordinates.
     Vec2 PointerPosition() const { return m_pointer; }
     // The primary (left) button or touch.
-    bool PointerHeld() const { return GetMouseButton(SDL_BUTTON_LEFT); }
-    bool PointerWentDown() const { return GetMouseButtonDown(SDL_BUTTON_LEFT); }
-    bool PointerWentUp() const { return GetMouseButtonUp(SDL_BUTTON_LEFT); }
-    // Any mouse button: SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT...
+    bool PointerHeld() const { return GetMouseButton(kLeftButton); }
+    bool PointerWentDown() const { return GetMouseButtonDown(kLeftButton); }
+    bool PointerWentUp() const { return GetMouseButtonUp(kLeftButton); }
+    // Any mouse button, numbered as SDL numbers them: left, middle, right, then the others.
+    static constexpr int kLeftButton = 1, kMiddleButton = 2, kRightButton = 3;
     bool GetMouseButton(int button) const { return m_mouseHeld.count(button) > 0; }
     bool GetMouseButtonDown(int button) const { return m_mouseDown.count(button) > 0; }
     bool GetMouseButtonUp(int button) const { return m_mouseUp.count(button) > 0; }
@@ -145,24 +155,24 @@ private:
     bool m_devicesIgnored = false;
     void HandleMouseButton(const SDL_MouseButtonEvent& b, bool down);
     void HandleMouseMotion(const SDL_MouseMotionEvent& m);
-    void HandleFinger(const SDL_TouchFingerEvent& f, Uint32 type);
+    void HandleFinger(const SDL_TouchFingerEvent& f, std::uint32_t type);
     void HandleController(const SDL_Event& e);
     void HandleWindow(const SDL_Event& e);
     void ToggleFullscreen();
     void TouchDown(std::int64_t id, Vec2 pos);
     void TouchMove(std::int64_t id, Vec2 pos);
     void TouchUp(std::int64_t id, Vec2 pos);
-    void ReportDirection(SDL_Scancode key, bool down);
+    void ReportDirection(int key, bool down);
     void FirstVideoFrame();
 
     struct Pad {
-        SDL_GameController* controller = nullptr;  // null for injected-only pads
+        _SDL_GameController* controller = nullptr;  // null for injected-only pads
         Vec2 stick;
     };
 
     Runtime& m_runtime;
     VirtualInput& m_virtual;
-    std::deque<SDL_Event> m_injected;
+    std::vector<SDL_Event> m_injected;
     std::vector<SDL_Event> m_carried;    // waiting for the next frame (see "taps")
     std::set<Control> m_edgedThisFrame;  // controls that pressed or released this frame
 
@@ -181,7 +191,7 @@ private:
     bool m_textInput = false;
     std::vector<std::string> m_text;
     std::string m_composition;
-    std::map<SDL_JoystickID, Pad> m_controllers;
+    std::map<std::int32_t, Pad> m_controllers;  // by SDL joystick instance id
 
     std::function<void(const SDL_Event&)> m_windowHandler;
     std::function<void()> m_fullscreenToggle;

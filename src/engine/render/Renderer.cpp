@@ -555,6 +555,16 @@ void Renderer::FillRectScreen(RectF rect, Color color) {
     SDL_RenderFillRectF(m_sdl, &r);
 }
 
+void Renderer::DrawLinesScreen(const std::vector<Vec2>& points, Color color) {
+    if (!m_sdl || points.size() < 2) return;
+    std::vector<SDL_FPoint> line;
+    line.reserve(points.size());
+    for (Vec2 p : points) line.push_back(ToSdl(p));
+    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    SetDrawColor(color);
+    SDL_RenderDrawLinesF(m_sdl, line.data(), int(line.size()));
+}
+
 void Renderer::DrawTextureScreen(SDL_Texture* texture, RectF dst, Color color) {
     if (!m_sdl || !texture || dst.w <= 0.f || dst.h <= 0.f) return;
     auto byte = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };

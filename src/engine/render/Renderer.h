@@ -168,6 +168,8 @@ public:
     // The size `text` takes in pixels (works without a drawing target too).
     Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.f);
     void FillRectScreen(RectF rect, Color color);
+    // Straight lines from each point to the next, one pixel wide, blended.
+    void DrawLinesScreen(const std::vector<Vec2>& points, Color color);
     // Copies the whole of `texture` (made on this renderer's device) over `dst`, tinted.
     void DrawTextureScreen(SDL_Texture* texture, RectF dst, Color color = Color::White());
     // Restricts screen drawing to `clip` (render pixels); nullptr lifts it.

@@ -149,22 +149,21 @@ void UIInputField::ProcessInput(Input& in) {
     }
     for (const std::string& typed : in.TextTyped()) Insert(typed);
     m_composition = in.Composition();
-    bool ctrl = in.GetKey(SDL_SCANCODE_LCTRL) || in.GetKey(SDL_SCANCODE_RCTRL);
-    if (ctrl && in.GetKeyDown(SDL_SCANCODE_V) && SDL_WasInit(SDL_INIT_VIDEO) &&
-        SDL_HasClipboardText()) {
+    bool ctrl = in.GetKey(Key::LeftCtrl) || in.GetKey(Key::RightCtrl);
+    if (ctrl && in.GetKeyDown(Key::V) && SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText()) {
         if (char* clip = SDL_GetClipboardText()) {
             Insert(clip);
             SDL_free(clip);
         }
     }
     bool edited = false;
-    if (in.GetKeyDownOrRepeat(SDL_SCANCODE_BACKSPACE) && m_caret > 0) {
+    if (in.GetKeyDownOrRepeat(Key::Backspace) && m_caret > 0) {
         int from = PrevBoundary(m_text, m_caret);
         m_text.erase(size_t(from), size_t(m_caret - from));
         m_caret = from;
         edited = true;
     }
-    if (in.GetKeyDownOrRepeat(SDL_SCANCODE_DELETE) && m_caret < int(m_text.size())) {
+    if (in.GetKeyDownOrRepeat(Key::Delete) && m_caret < int(m_text.size())) {
         int to = NextBoundary(m_text, m_caret);
         m_text.erase(size_t(m_caret), size_t(to - m_caret));
         edited = true;
@@ -174,19 +173,19 @@ void UIInputField::ProcessInput(Input& in) {
         onValueChanged.Invoke(m_text);
     }
     int caret = m_caret;
-    if (in.GetKeyDownOrRepeat(SDL_SCANCODE_LEFT)) caret = PrevBoundary(m_text, caret);
-    if (in.GetKeyDownOrRepeat(SDL_SCANCODE_RIGHT)) caret = NextBoundary(m_text, caret);
-    if (in.GetKeyDown(SDL_SCANCODE_HOME)) caret = 0;
-    if (in.GetKeyDown(SDL_SCANCODE_END)) caret = int(m_text.size());
+    if (in.GetKeyDownOrRepeat(Key::Left)) caret = PrevBoundary(m_text, caret);
+    if (in.GetKeyDownOrRepeat(Key::Right)) caret = NextBoundary(m_text, caret);
+    if (in.GetKeyDown(Key::Home)) caret = 0;
+    if (in.GetKeyDown(Key::End)) caret = int(m_text.size());
     if (caret != m_caret) {
         m_caret = caret;
         RestartBlink();
     }
-    if (in.GetKeyDown(SDL_SCANCODE_RETURN) || in.GetKeyDown(SDL_SCANCODE_KP_ENTER)) {
+    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter)) {
         EndEdit(false);
         return;
     }
-    if (in.GetKeyDown(SDL_SCANCODE_ESCAPE)) {
+    if (in.GetKeyDown(Key::Escape)) {
         EndEdit(true);
         return;
     }

@@ -1,7 +1,5 @@
 #include "game/hero/MyUtils.h"
 
-#include <SDL.h>
-
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -124,16 +122,8 @@ void MyUtils::DrawGizmos_Circle(Runtime& runtime, Vec3 center, float radius, int
     Renderer* renderer = runtime.FindModule<Renderer>();
     Camera* camera = MainCamera(runtime);
     if (!renderer || !renderer->IsDrawing() || !camera) return;
-    std::vector<SDL_FPoint> line;
-    for (const Vec3& p : CircleGizmoPoints(center, radius, res)) {
-        const Vec2 s = camera->WorldToScreenPoint(p.XY());
-        line.push_back({s.x, s.y});
-    }
-    if (line.size() < 2) return;
-    SDL_Renderer* sdl = renderer->SdlRenderer();
-    auto channel = [](float c) { return Uint8(std::lround(Clamp(c, 0.f, 1.f) * 255.f)); };
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl, channel(color.r), channel(color.g), channel(color.b),
-                           channel(color.a));
-    SDL_RenderDrawLinesF(sdl, line.data(), int(line.size()));
+    std::vector<Vec2> line;
+    for (const Vec3& p : CircleGizmoPoints(center, radius, res))
+        line.push_back(camera->WorldToScreenPoint(p.XY()));
+    renderer->DrawLinesScreen(line, color);
 }

@@ -40,7 +40,7 @@ protected:
     Seen Right() const {
         return {vi.GetButton("Right"), vi.GetButtonDown("Right"), vi.GetButtonUp("Right")};
     }
-    void Tap(SDL_Scancode k, bool down) { in.InjectEvent(Key(k, down)); }
+    void Tap(SDL_Scancode k, bool down) { in.InjectEvent(KeyEvent(k, down)); }
 };
 
 constexpr Seen kIdle{false, false, false}, kWentDown{true, true, false}, kHeld{true, false, false},
@@ -123,8 +123,8 @@ TEST_F(InputTest, TapWithinOneFrameShowsPressThenRelease) {
     for (int i = 0; i < 5; ++i) {
         h.Run(1);
         seen.push_back(Right());
-        keyDown.push_back(in.GetKeyDown(SDL_SCANCODE_RIGHT));
-        keyUp.push_back(in.GetKeyUp(SDL_SCANCODE_RIGHT));
+        keyDown.push_back(in.GetKeyDown(Key::Right));
+        keyUp.push_back(in.GetKeyUp(Key::Right));
     }
     EXPECT_EQ(seen, (std::vector<Seen>{kWentDown, kWentUp, kWentDown, kWentUp, kIdle}));
     EXPECT_EQ(keyDown, (std::vector<bool>{true, false, true, false, false}));
@@ -181,13 +181,13 @@ TEST_F(InputTest, WasdAreLettersWhileTextIsEntered) {
 TEST_F(InputTest, KeyRepeatIsNoNewPress) {
     Tap(SDL_SCANCODE_BACKSPACE, true);
     h.Run(1);
-    in.InjectEvent(Key(SDL_SCANCODE_BACKSPACE, true, true));
+    in.InjectEvent(KeyEvent(SDL_SCANCODE_BACKSPACE, true, true));
     h.Run(1);
-    EXPECT_FALSE(in.GetKeyDown(SDL_SCANCODE_BACKSPACE));
-    EXPECT_TRUE(in.GetKeyDownOrRepeat(SDL_SCANCODE_BACKSPACE));
-    EXPECT_TRUE(in.GetKey(SDL_SCANCODE_BACKSPACE));
+    EXPECT_FALSE(in.GetKeyDown(Key::Backspace));
+    EXPECT_TRUE(in.GetKeyDownOrRepeat(Key::Backspace));
+    EXPECT_TRUE(in.GetKey(Key::Backspace));
     h.Run(1);
-    EXPECT_FALSE(in.GetKeyDownOrRepeat(SDL_SCANCODE_BACKSPACE));
+    EXPECT_FALSE(in.GetKeyDownOrRepeat(Key::Backspace));
 }
 
 TEST_F(InputTest, MouseActsAsTouchZero) {
@@ -253,7 +253,7 @@ TEST_F(InputTest, WindowLevelKeysAndEvents) {
 
     Tap(SDL_SCANCODE_ESCAPE, true);
     Tap(SDL_SCANCODE_F11, true);
-    SDL_Event altEnter = Key(SDL_SCANCODE_RETURN, true);
+    SDL_Event altEnter = KeyEvent(SDL_SCANCODE_RETURN, true);
     altEnter.key.keysym.mod = KMOD_LALT;
     in.InjectEvent(altEnter);
     in.InjectEvent(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 576));

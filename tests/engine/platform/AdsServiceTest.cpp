@@ -113,8 +113,8 @@ protected:
         Tap({close->x + close->w * 0.5f, close->y + close->h * 0.5f});
     }
     void Back() {
-        input.InjectEvent(testing_support::Key(SDL_SCANCODE_ESCAPE, true));
-        input.InjectEvent(testing_support::Key(SDL_SCANCODE_ESCAPE, false));
+        input.InjectEvent(testing_support::KeyEvent(SDL_SCANCODE_ESCAPE, true));
+        input.InjectEvent(testing_support::KeyEvent(SDL_SCANCODE_ESCAPE, false));
     }
     std::thread::id mainThread = std::this_thread::get_id();
 };

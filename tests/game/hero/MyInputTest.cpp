@@ -22,7 +22,7 @@ namespace {
 
 using namespace engine;
 
-using testing_support::Key;
+using testing_support::KeyEvent;
 
 SDL_Event Mouse(Uint32 type, int x, int y) { return testing_support::MouseEvent(type, x, y); }
 
@@ -151,7 +151,7 @@ TEST_F(MyInputTest, LockedDirectionsAndAxesAnswerNothingButTheBackKeyWorks) {
         EXPECT_EQ(Answers("Right"), "");
         EXPECT_EQ(MyInput::GetAxis(rt, "Horizontal"), 0.f);
     }
-    Inject(Key(SDL_SCANCODE_ESCAPE, true));
+    Inject(KeyEvent(SDL_SCANCODE_ESCAPE, true));
     h.Run(1);
     EXPECT_TRUE(MyInput::GetButtonBackDown(rt, nullptr));
 
@@ -166,7 +166,7 @@ TEST_F(MyInputTest, TheBackKeyGoesToTheTopPanel) {
     GameObject& confirm = rt.CreateObject("Confirm");
     EXPECT_FALSE(MyInput::IsTopPanel(&pause)) << "an empty stack has no top";
 
-    Inject(Key(SDL_SCANCODE_ESCAPE, true));
+    Inject(KeyEvent(SDL_SCANCODE_ESCAPE, true));
     h.Run(1);
     EXPECT_TRUE(MyInput::GetButtonBackDown(rt, nullptr));
     MyInput::PushUIPanel(&pause);

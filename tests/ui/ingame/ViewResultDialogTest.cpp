@@ -137,9 +137,9 @@ TEST_F(ViewResultDialogTest, EveryWayOutOfARunIsOpen) {
         if (c.button) {
             Click(*Dialog(c.from), c.button);
         } else {
-            h.rt.Module<Input>().InjectEvent(testing_support::Key(SDL_SCANCODE_ESCAPE, true));
+            h.rt.Module<Input>().InjectEvent(testing_support::KeyEvent(SDL_SCANCODE_ESCAPE, true));
             h.Run(1);
-            h.rt.Module<Input>().InjectEvent(testing_support::Key(SDL_SCANCODE_ESCAPE, false));
+            h.rt.Module<Input>().InjectEvent(testing_support::KeyEvent(SDL_SCANCODE_ESCAPE, false));
         }
         h.Run(1);
         if (c.opensResult) {
