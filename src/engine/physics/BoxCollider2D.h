@@ -15,6 +15,12 @@ public:
         size = localSize;
         ShapeChanged();
     }
+    // Both at once: the fixture is refitted once (a wall moved over another rectangle).
+    void SetOffsetAndSize(Vec2 localOffset, Vec2 localSize) {
+        offset = localOffset;
+        size = localSize;
+        ShapeChanged();
+    }
 
 protected:
     LocalShape Shape() const override { return {ShapeKind::Box, size, 0.f}; }

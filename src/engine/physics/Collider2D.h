@@ -1,8 +1,8 @@
 // The base of the 2D colliders: a shape on a game object that takes part in the physics world.
 //
 // A collider belongs to the nearest enabled Rigidbody2D on its object or up its parent chain
-// and moves with that body; without one it is a static collider with a body of its own, placed
-// where its object is (moving the object moves it at the next physics step). Its contacts
+// and moves with that body; without one it is a static collider, placed where its object is
+// (moving the object moves it at the next physics step). Its contacts
 // reach every component of its object (and of its body's object) as OnTriggerEnter2D/Exit2D
 // when either side is a trigger, else as OnCollisionEnter2D/Exit2D, after the step that found
 // them. Its collision layer is its object's Layer() (0..15, read again at every step); see
@@ -16,13 +16,13 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Bounds2D.h"
 
-class b2Body;
 class b2Fixture;
 
 namespace engine {
 
 class PhysicsWorld;
 class Rigidbody2D;
+struct StaticBodyGroup;
 
 class Collider2D : public Component {
 public:
@@ -95,9 +95,9 @@ private:
     PhysicsWorld* m_world = nullptr;  // set while registered with the world
     std::size_t m_index = 0;          // place in the world's collider list
     Rigidbody2D* m_host = nullptr;
-    b2Body* m_ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
+    StaticBodyGroup* m_group = nullptr;  // the static body shared with colliders of its object
     b2Fixture* m_fixture = nullptr;
-    std::uint64_t m_syncedVersion = 0;  // transform version the static body was placed at
+    std::uint64_t m_syncedVersion = 0;  // transform version the collider was placed at
     Built m_built;
 };
 

@@ -79,6 +79,16 @@ public:
 };
 }  // namespace
 
+// Static colliders of one object on one Box2D body, placed where the object is.
+struct StaticBodyGroup {
+    b2Body* body = nullptr;
+    const GameObject* object = nullptr;
+    int fixtures = 0;
+    std::uint64_t syncedVersion = 0;  // transform version the body was placed at
+    std::size_t index = 0;            // place in the world's list of groups
+    std::ptrdiff_t roomIndex = -1;    // place among its object's groups with room; -1 if full
+};
+
 // Where a collider's fixture stands relative to its body.
 struct PhysicsWorld::Geometry {
     bool box = true;
@@ -134,7 +144,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider2D* c : m_colliders) {
         c->m_world = nullptr;
         c->m_host = nullptr;
-        c->m_ownBody = nullptr;
+        c->m_group = nullptr;
         c->m_fixture = nullptr;
     }
     for (Rigidbody2D* rb : m_bodies) {
@@ -261,16 +271,71 @@ void PhysicsWorld::Attach(Collider2D& c) {
         c.m_host = host;
         body = host->m_body;
     } else {
+        StaticBodyGroup& group = GroupWithRoom(c.gameObject());
         const Transform& t = c.transform();
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = B2(t.Position().XY());
-        def.angle = t.Rotation() * kDegToRad;
-        body = m_world->CreateBody(&def);
-        c.m_ownBody = body;
+        if (group.syncedVersion != t.Version()) {
+            // The object moved since the body was placed: the group's other colliders follow
+            // it now, and are refreshed at the next placement pass.
+            group.syncedVersion = t.Version();
+            group.body->SetTransform(B2(t.Position().XY()), t.Rotation() * kDegToRad);
+            ++m_unpaired;
+        }
+        if (++group.fixtures == kStaticGroupSize) TakeOffRoomList(group);
+        c.m_group = &group;
         c.m_syncedVersion = t.Version();
+        body = group.body;
     }
     CreateFixture(c, *body);
+}
+
+StaticBodyGroup& PhysicsWorld::GroupWithRoom(const GameObject& object) {
+    std::vector<StaticBodyGroup*>& room = m_groupsWithRoom[&object];
+    if (!room.empty()) return *room.back();
+    const Transform& t = object.transform;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = B2(t.Position().XY());
+    def.angle = t.Rotation() * kDegToRad;
+    auto group = std::make_unique<StaticBodyGroup>();
+    group->body = m_world->CreateBody(&def);
+    group->object = &object;
+    group->syncedVersion = t.Version();
+    group->index = m_groups.size();
+    group->roomIndex = std::ptrdiff_t(room.size());
+    room.push_back(group.get());
+    m_groups.push_back(std::move(group));
+    return *m_groups.back();
+}
+
+void PhysicsWorld::TakeOffRoomList(StaticBodyGroup& group) {
+    auto it = m_groupsWithRoom.find(group.object);
+    std::vector<StaticBodyGroup*>& room = it->second;
+    StaticBodyGroup* last = room.back();
+    room[std::size_t(group.roomIndex)] = last;
+    last->roomIndex = group.roomIndex;
+    room.pop_back();
+    group.roomIndex = -1;
+    if (room.empty()) m_groupsWithRoom.erase(it);
+}
+
+void PhysicsWorld::LeaveGroup(Collider2D& c) {
+    StaticBodyGroup& group = *c.m_group;
+    c.m_group = nullptr;
+    if (c.m_fixture) group.body->DestroyFixture(c.m_fixture);
+    if (--group.fixtures > 0) {
+        if (group.roomIndex < 0) {
+            std::vector<StaticBodyGroup*>& room = m_groupsWithRoom[group.object];
+            group.roomIndex = std::ptrdiff_t(room.size());
+            room.push_back(&group);
+        }
+        return;
+    }
+    if (group.roomIndex >= 0) TakeOffRoomList(group);
+    m_world->DestroyBody(group.body);
+    const std::size_t index = group.index;
+    m_groups[index] = std::move(m_groups.back());
+    m_groups[index]->index = index;
+    m_groups.pop_back();  // frees the group
 }
 
 void PhysicsWorld::Detach(Collider2D& c) {
@@ -287,10 +352,7 @@ void PhysicsWorld::Detach(Collider2D& c) {
         if (c.m_fixture && host->m_body) host->m_body->DestroyFixture(c.m_fixture);
         c.m_host = nullptr;
     }
-    if (c.m_ownBody) {
-        m_world->DestroyBody(c.m_ownBody);
-        c.m_ownBody = nullptr;
-    }
+    if (c.m_group) LeaveGroup(c);
     c.m_fixture = nullptr;
 }
 
@@ -522,12 +584,15 @@ void PhysicsWorld::SyncPlacements() {
         if (c->gameObject().Layer() != c->m_built.layer) ApplyFilter(*c);
         bool refresh = c->Shape() != c->m_built.shape || c->offset != c->m_built.offset;
         bool placed = false;  // moved, perhaps under another parent
-        if (c->m_ownBody) {
+        if (StaticBodyGroup* group = c->m_group) {
             const Transform& t = c->transform();
             std::uint64_t version = t.Version();
             if (version != c->m_syncedVersion) {
                 c->m_syncedVersion = version;
-                c->m_ownBody->SetTransform(B2(t.Position().XY()), t.Rotation() * kDegToRad);
+                if (group->syncedVersion != version) {  // the first of the group to notice
+                    group->syncedVersion = version;
+                    group->body->SetTransform(B2(t.Position().XY()), t.Rotation() * kDegToRad);
+                }
                 ++m_unpaired;
                 if (m_sleepyBodies > 0) WakeBodiesIn(c->m_fixture->GetAABB(0));
                 placed = true;

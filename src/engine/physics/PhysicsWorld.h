@@ -30,6 +30,7 @@ namespace engine {
 class Collider2D;
 class GameObject;
 class Rigidbody2D;
+struct StaticBodyGroup;
 
 class PhysicsWorld : public RuntimeModule {
 public:
@@ -37,6 +38,9 @@ public:
     static constexpr std::uint32_t kAllLayers = 0xFFFFu;
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
+    // Static colliders of one object share Box2D bodies, this many to a body: Box2D walks
+    // every body at every step, and a fixture leaves its body by a walk of the body's fixtures.
+    static constexpr int kStaticGroupSize = 16;
 
     explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;
@@ -70,8 +74,9 @@ public:
     Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapPointAll(Vec2 point, std::uint32_t layerMask = kAllLayers);
 
-    // Box2D bodies in the world (one per Rigidbody2D and one per static collider) and
-    // colliders in the world; for tests and diagnostics.
+    // Box2D bodies in the world (one per Rigidbody2D, and one per up to kStaticGroupSize
+    // static colliders of the same object) and colliders in the world; for tests and
+    // diagnostics.
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const { return m_colliders.size(); }
 
@@ -93,6 +98,9 @@ private:
     Rigidbody2D* FindHost(const GameObject& object) const;
     void Attach(Collider2D& c);
     void Detach(Collider2D& c);
+    StaticBodyGroup& GroupWithRoom(const GameObject& object);
+    void TakeOffRoomList(StaticBodyGroup& group);
+    void LeaveGroup(Collider2D& c);
     void CreateFixture(Collider2D& c, b2Body& body);
     void RecreateFixture(Collider2D& c);
     void RefreshShape(Collider2D& c);
@@ -115,6 +123,10 @@ private:
     std::vector<Collider2D*> m_colliders;  // registered colliders, swap-removed by index
     std::vector<Rigidbody2D*> m_bodies;    // registered bodies, swap-removed by index
     std::unordered_map<const GameObject*, Rigidbody2D*> m_bodyByObject;
+    // Every static body group, and per object the groups with room (each group knows its place
+    // in both, for swap-removal).
+    std::vector<std::unique_ptr<StaticBodyGroup>> m_groups;
+    std::unordered_map<const GameObject*, std::vector<StaticBodyGroup*>> m_groupsWithRoom;
     std::array<std::uint16_t, kLayerCount> m_layerMasks;
     std::vector<PendingContact> m_pending;
     // Broad-phase proxies made or moved since Box2D last paired them (an upper bound).

@@ -267,8 +267,7 @@ Vec2 MyGrid::RectCenter(IntRect r) const {
 }
 
 void MyGrid::SetColliderProp(BoxCollider2D& collider, IntRect bounding) const {
-    collider.SetOffset(RectCenter(bounding));
-    collider.SetSize({float(bounding.width), float(bounding.height)});
+    collider.SetOffsetAndSize(RectCenter(bounding), {float(bounding.width), float(bounding.height)});
 }
 
 void MyGrid::CalculateProgress() {

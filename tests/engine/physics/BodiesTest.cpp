@@ -1,6 +1,9 @@
 // Bodies entering and leaving the world, colliders finding their body, moving by code.
 #include "PhysicsFixture.h"
 
+#include <functional>
+#include <utility>
+
 namespace physics_test {
 namespace {
 
@@ -106,6 +109,41 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeStopsBallsWhereItIsNow) {
     Steps(30);
     EXPECT_LT(ball.GetComponent<Rigidbody2D>()->Velocity().x, 0.f);
     EXPECT_LT(ball.transform.Position().x, 2.5f);
+}
+
+// The static colliders of one object share bodies: each follows the object, and one added
+// after the object moved lands where the object is now.
+TEST_F(PhysicsTest, StaticCollidersOfOneObjectFollowItAndNewOnesLandWhereItIsNow) {
+    GameObject& wall = h.rt.CreateObject("wall");
+    wall.transform.SetPosition({0.f, 100.f});
+    std::vector<BoxCollider2D*> boxes;
+    for (int i = 0; i < 40; ++i)  // more than two bodies' worth
+        boxes.push_back(&wall.AddComponent<BoxCollider2D>(
+            [&](BoxCollider2D& b) { b.offset = {0.f, float(i - 20)}; }));
+    GameObject& ball = Ball("ball", {0.f, 0.f}, {5.f, 0.f});
+    auto* rb = ball.GetComponent<Rigidbody2D>();
+    Steps(1);
+    wall.transform.SetPosition({3.f, 0.f});
+    Steps(30);
+    EXPECT_LT(rb->Velocity().x, 0.f);
+    EXPECT_LT(ball.transform.Position().x, 2.5f);
+
+    // In one frame, as a capture does: the old ones go at its end, before any step sees the move.
+    struct Rearrange : Component {
+        std::function<void()> once;
+        void Update() override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    };
+    wall.AddComponent<Rearrange>().once = [&] {
+        for (BoxCollider2D* b : boxes) h.rt.Destroy(*b);
+        wall.transform.SetPosition({-3.f, 0.f});
+        wall.AddComponent<BoxCollider2D>();
+    };
+    Steps(60);
+    EXPECT_GT(rb->Velocity().x, 0.f);
+    EXPECT_GT(ball.transform.Position().x, -2.5f);
+    EXPECT_EQ(world.BodyCount(), 2u) << "the ball's and the one left of the wall's";
 }
 
 TEST_F(PhysicsTest, MasslessDynamicColliderIsStillStoppedByWalls) {

@@ -135,7 +135,9 @@ TEST_P(RebuildTest, ThousandStaticCollidersComeAndGoInOneFrame) {
         build(0.5f);
         Steps(1);
         EXPECT_EQ(world.ColliderCount(), 1001u);
-        EXPECT_EQ(world.BodyCount(), 1001u);
+        // The ball's body, and one per cell object or one per group of the walls' colliders.
+        constexpr std::size_t kGroup = PhysicsWorld::kStaticGroupSize;
+        EXPECT_EQ(world.BodyCount(), asChildren ? 1001u : 1u + (1000u + kGroup - 1) / kGroup);
     }
     clear();
     Steps(1);
