@@ -6,8 +6,8 @@
 # Most shots are replays written here from a few lines of scripted input (taps on interface
 # buttons by their object path, held direction buttons, the back key) and played headless with
 # a fixed seed, so that the same game makes the same picture. The stored settings a shot starts
-# from (the language, a saved run) are part of its replay; nothing on this machine is read or
-# written. `--until PATH+N` stops a run N frames after the screen the shot is about is shown, so
+# from (the language, a saved run) are part of its replay; the player's own settings on this
+# machine are never read or written. `--until PATH+N` stops a run N frames after the screen the shot is about is shown, so
 # a shot that does not reach its screen fails instead of picturing another one. The developer
 # tools open only from the keyboard, which a replay does not drive: those shots press the keys
 # in a real window under Xvfb.
@@ -20,6 +20,9 @@ bin=$(readlink -f "${1:-$root/build/mousetrail}")
 only=("$@")
 out="$root/docs/screenshots"
 [ -x "$bin" ] || { echo "screenshots: no game binary at $bin (run ./dev build first)" >&2; exit 1; }
+for tool in Xvfb xdotool identify; do
+  command -v $tool >/dev/null || { echo "screenshots: $tool is missing (./dev setup installs it)" >&2; exit 1; }
+done
 work=$(mktemp -d)
 xvfb=""
 game=""
@@ -27,6 +30,7 @@ trap 'kill $game $xvfb 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$w
 version=$("$bin" --version | cut -d' ' -f2)
 seed=7
 made=0
+made_names=" "
 start=$(date +%s)
 # The local player's name on the game service is the login name: the same on every machine.
 export SDL_AUDIODRIVER=dummy USER=Player
@@ -104,6 +108,7 @@ keep() { # name: the picture made in the work folder goes to docs/screenshots
   [ -s "$work/$1.png" ] || fail "$1" "no picture was written"
   cp "$work/$1.png" "$out/$1.png"
   made=$((made + 1))
+  made_names+="$1 "
   echo "screenshots: $1 ($(identify -format '%wx%h' "$out/$1.png"))"
 }
 
@@ -265,6 +270,7 @@ if wanted fail_dialog || wanted play_failure || wanted result_dialog; then
 wait 600"
   shot fail_dialog $big "$work/fail_dialog.replay" --until $dialogs/FailDialog+40
   failed=$(shown_after fail_dialog $dialogs/FailDialog)
+  [ -n "$failed" ] || fail fail_dialog "the game did not say when the fail dialog showed"
   # The spread, a little before the dialog opens.
   shot play_failure $big "$work/fail_dialog.replay" --frames $((failed - 25))
   # shellcheck disable=SC2046
@@ -279,4 +285,62 @@ EOF
   shot result_dialog $big "$work/result_dialog.replay" --until $dialogs/ViewResultDialog+40
 fi
 
+# --- The developer tools, in a real window ---------------------------------------------------
+# They open from the keyboard only, which a replay does not drive: the game runs in a window
+# under Xvfb (a display of its own), xdotool presses the keys and clicks, and the game keeps
+# its last frame when it is told to stop.
+if wanted log_console || wanted settings_editor || wanted settings_clear_all; then
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  exec 3>&-
+  [ -s "$work/display" ] || fail log_console "Xvfb did not start"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
+fi
+
+# window_shot NAME STEP...: a step is "key KEY", "click X Y" (window pixels), "type TEXT" or
+# "sleep SECONDS"; the game starts on a fresh data folder and shows its menu first.
+window_shot() {
+  local name=$1; shift
+  "$bin" --seed $seed --size $big --data-dir "$work/$name.data" --screenshot "$work/$name.png" \
+    >"$work/$name.log" 2>&1 &
+  game=$!
+  local win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --pid $game 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    kill -0 $game 2>/dev/null || fail "$name" "the game exited early"
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "$name" "no window of the game appeared"
+  sleep 3
+  local step w
+  for step in "$@"; do
+    read -r -a w <<<"$step"
+    case "${w[0]}" in
+      key) xdotool windowfocus --sync "$win" key "${w[1]}" ;;
+      click) xdotool windowfocus --sync "$win" mousemove --window "$win" "${w[1]}" "${w[2]}" click 1 ;;
+      type) xdotool windowfocus --sync "$win" type --delay 50 "${w[1]}" ;;
+      sleep) sleep "${w[1]}" ;;
+      *) false ;;
+    esac >/dev/null 2>&1 || fail "$name" "xdotool could not do: $step"
+    sleep 0.5
+  done
+  sleep 0.5
+  kill -0 $game 2>/dev/null || fail "$name" "the game crashed"
+  kill -TERM $game
+  wait $game || fail "$name" "the game ended with exit code $? on SIGTERM"
+  game=""
+  keep "$name"
+}
+wanted log_console && window_shot log_console "key F9"
+# The editor stores what is typed: the language turns to Vietnamese behind it.
+wanted settings_editor && window_shot settings_editor "key F10" "click 645 141" "type 1" "key Return"
+wanted settings_clear_all && window_shot settings_clear_all "key F10" "click 1056 637"
+
+for n in "${only[@]}"; do
+  [[ "$made_names" == *" $n "* ]] || fail "$n" "no such shot (the names are those of docs/screenshots)"
+done
 echo "screenshots: $made pictures in docs/screenshots in $(($(date +%s) - start)) s"
