@@ -12,112 +12,30 @@
 // "Rendered_HalfBoardCapture" one where half the board turns captured or back (a capture).
 // "Rendered_Autoplay" averages frames of real play: the bot runs, captures, dies and clears
 // levels, with every redraw that brings.
+//
+// "allocs/frame" counts the heap allocations of a frame: a steady frame (no board change, no
+// capture, no dialog opening) makes none.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
-#include "engine/audio/Audio.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
+#include "AllocationCounter.h"
+#include "PlayFrame.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Tilemap.h"
-#include "game/board/MyGrid.h"
-#include "game/enemies/BaseGhost.h"
-#include "game/enemies/GhostsManager.h"
-#include "game/state/GameStorage.h"
-#include "game/state/SceneIdDefine.h"
-#include "scenes/SceneContext.h"
-#include "ui/ingame/StartLevelDialog.h"
 
-using namespace engine;
+using play_bench::PlayFrame;
 
 namespace {
-
-class PlayFrame {
-public:
-    explicit PlayFrame(bool draw, bool autoplay = false) : m_ctx(LoadSceneContext(MT_ASSET_DIR)) {
-        m_ctx.autoplay = autoplay;
-        Log::SetQuiet(std::getenv("MT_BENCH_VERBOSE") == nullptr);
-        GameStorage::UseStore(m_prefs.get());
-        // A saved run on its last level: every field cat kind is placed.
-        int last = int(m_ctx.configs.gameplay->levels.size()) - 1;
-        m_prefs->SetInt("KEY_COMPLETED_LEVELS", last);
-        m_prefs->SetInt("KEY_LEFT_LIVES", 3);
-        m_rt = std::make_unique<Runtime>(7);
-        RenderOptions o;
-        const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-        o.headless = draw && !display;
-        o.noRender = !draw;
-        m_rt->Module<Renderer>().Open(o);
-        m_rt->Module<Input>();
-        m_rt->Module<Audio>().SetOutput(Audio::Output::Dummy);
-        RegisterScenes(*m_rt, m_ctx);
-        m_rt->LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
-        m_rt->RunFrames(2, 1.f / 60.f);
-        // Captured blocks big enough for in-wall cats, then release everyone.
-        MyGrid& grid = *MyGrid::Instance;
-        for (int h = 1; h < 9; ++h)
-            for (int w = 1; w < 9; ++w) grid.SetCapturedCell(w, h);
-        for (int h = 14; h < 23; ++h)
-            for (int w = 30; w < 39; ++w) grid.SetCapturedCell(w, h);
-        grid.CreateColliders(true);
-        // The player presses Start on the level dialog: the cats are released.
-        m_rt->FindComponent<StartLevelDialog>()->OnBtnClicked_Start();
-        m_rt->RunFrames(60 * 12, 1.f / 60.f);  // spawn delays and kick-offs pass
-        Tilemap* map = m_rt->FindComponent<Tilemap>();
-        m_captured = map->GetTile({2, 2});
-        m_empty = map->GetTile({20, 12});
-    }
-    ~PlayFrame() {
-        m_rt.reset();
-        GameStorage::UseStore(nullptr);
-    }
-    enum class Change { None, Cell, Whole, Half };
-    void Frame(Change change) {
-        if (change != Change::None) {
-            Tilemap* map = m_rt->FindComponent<Tilemap>();
-            if (change == Change::Whole) {
-                map->RefreshAllTiles();
-            } else if (change == Change::Half) {
-                // The right half of the board's inside, captured on one frame, free the next.
-                IntRect board = map->CellBounds();
-                IntRect half{board.x + board.width / 2, board.y + 1, board.width / 2 - 1,
-                             board.height - 2};
-                m_half.assign(size_t(half.Area()), m_frames % 2 ? m_empty : m_captured);
-                map->SetTilesBlock(half, m_half);
-            } else {
-                // A cell in the middle of the board alternates between two looks.
-                Int2 cell{4 + int(m_frames % 32), 12};
-                const Tile* now = map->GetTile(cell);
-                map->SetTile(cell, now == m_empty ? m_captured : m_empty);
-            }
-        }
-        m_rt->Frame(1.f / 60.f);
-        ++m_frames;
-    }
-    int Cats() const {
-        return int(GhostsManager::Instance->gameObject().GetComponentsInChildren<BaseGhost>().size());
-    }
-
-private:
-    std::unique_ptr<Prefs> m_prefs = Prefs::OpenInMemory();
-    SceneContext m_ctx;
-    std::unique_ptr<Runtime> m_rt;
-    const Tile* m_captured = nullptr;
-    const Tile* m_empty = nullptr;
-    std::uint64_t m_frames = 0;
-    std::vector<const Tile*> m_half;
-};
 
 using Change = PlayFrame::Change;
 
 void Run(benchmark::State& state, bool draw, Change change, bool autoplay = false) {
-    PlayFrame scene(draw, autoplay);
+    engine::Log::SetQuiet(std::getenv("MT_BENCH_VERBOSE") == nullptr);
+    PlayFrame scene(MT_ASSET_DIR, draw, autoplay);
+    alloc_count::CountAllocations allocations;
     for (auto _ : state) scene.Frame(change);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
     state.counters["cats"] = scene.Cats();
 }
 

@@ -149,8 +149,8 @@ void Runtime::RunFixedSteps() {
     while (m_clock.ConsumeFixedStep()) {
         m_clock.SetInFixedStep(true);
         ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
-        std::vector<RuntimeModule*> modules = m_moduleOrder;
-        for (RuntimeModule* m : modules) m->FixedStep(*this);
+        m_stepModules.assign(m_moduleOrder.begin(), m_moduleOrder.end());
+        for (RuntimeModule* m : m_stepModules) m->FixedStep(*this);
         m_clock.SetInFixedStep(false);
     }
 }
@@ -159,7 +159,9 @@ void Runtime::Frame(float realSeconds) {
     m_clock.BeginFrame(realSeconds);
     Log::DeliverQueued();  // messages other threads logged reach their subscribers here
     // A hook may create a module: walk a copy of the list (the new one joins next frame).
-    std::vector<RuntimeModule*> modules = m_moduleOrder;
+    // The copies keep their room from frame to frame.
+    std::vector<RuntimeModule*>& modules = m_frameModules;
+    modules.assign(m_moduleOrder.begin(), m_moduleOrder.end());
     for (RuntimeModule* m : modules) m->BeginFrame(*this);
     RunStarts();
     RunFixedSteps();

@@ -136,6 +136,8 @@ private:
     std::vector<Component*> m_components;  // creation order; destroyed ones leave at frame end
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeModule>> m_modules;
     std::vector<RuntimeModule*> m_moduleOrder;
+    std::vector<RuntimeModule*> m_frameModules;  // the frame's copy of m_moduleOrder
+    std::vector<RuntimeModule*> m_stepModules;   // a fixed step's copy
     std::map<int, SceneBuilder> m_scenes;
     std::vector<GameObject*> m_pendingDestroy;
     std::vector<Component*> m_pendingComponentDestroy;

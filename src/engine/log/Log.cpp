@@ -104,11 +104,15 @@ void Log::Write(LogType type, std::string_view msg, std::source_location at) {
 
 void Log::DeliverQueued() {
     Sink& s = TheSink();
+    {
+        // Most frames find nothing: no batch is made for them (a deque allocates at once).
+        std::lock_guard<std::mutex> guard(s.queueLock);
+        if (s.queue.empty() && s.dropped == 0) return;
+    }
     std::deque<LogMessage> batch;
     std::size_t dropped = 0;
     {
         std::lock_guard<std::mutex> guard(s.queueLock);
-        if (s.queue.empty() && s.dropped == 0) return;
         batch.swap(s.queue);
         std::swap(dropped, s.dropped);
     }

@@ -63,11 +63,15 @@ int ValidLayer(int layer) {
 
 class CollectFixtures : public b2QueryCallback {
 public:
-    std::vector<b2Fixture*> found;
+    CollectFixtures() : found(own) {}
+    // Collects into `into` (emptied first), which keeps its room between queries.
+    explicit CollectFixtures(std::vector<b2Fixture*>& into) : found(into) { found.clear(); }
     bool ReportFixture(b2Fixture* f) override {
         found.push_back(f);
         return true;
     }
+    std::vector<b2Fixture*> own;
+    std::vector<b2Fixture*>& found;
 };
 
 class WakeBodies : public b2QueryCallback {
@@ -663,13 +667,17 @@ void PhysicsWorld::Record(b2Contact& contact, bool begin) {
 
 void PhysicsWorld::Deliver() {
     if (m_pending.empty()) return;
-    // Contacts that the hooks end (by removing colliders) wait for the next delivery.
+    // Contacts that the hooks end (by removing colliders) wait for the next delivery. The
+    // two lists trade places, so that neither is made anew each step.
     std::vector<PendingContact> events;
+    events.swap(m_spareContacts);
     events.swap(m_pending);
     for (const PendingContact& e : events) {
         DeliverSide(e, true);
         DeliverSide(e, false);
     }
+    events.clear();
+    if (m_spareContacts.capacity() < events.capacity()) m_spareContacts.swap(events);
 }
 
 void PhysicsWorld::DeliverSide(const PendingContact& e, bool sideA) {
@@ -679,7 +687,13 @@ void PhysicsWorld::DeliverSide(const PendingContact& e, bool sideA) {
     Collider2D* other = otherRef.Get();
     if (!self || !other) return;
 
-    Collision2D collision;
+    // The hooks of one contact never deliver another, so one collision record serves them
+    // all and keeps the room of its contact points.
+    std::vector<ContactPoint2D> points = std::move(m_collision.contacts);
+    points.clear();
+    Collision2D& collision = m_collision;
+    collision = Collision2D{};
+    collision.contacts = std::move(points);
     if (!e.trigger) {
         collision.collider = self;
         collision.otherCollider = other;
@@ -767,7 +781,7 @@ void PhysicsWorld::FlattenSeamContact(b2Contact& contact) {
 // Whether a static, solid collider other than `except` that `mover` collides with covers the
 // point. Read-only, so it may run inside the step.
 bool PhysicsWorld::SolidAt(Vec2 point, const b2Fixture& except, const b2Fixture& mover) const {
-    CollectFixtures query;
+    CollectFixtures query(m_found);
     b2AABB box;
     box.lowerBound = B2(point - Vec2{kMinExtent, kMinExtent});
     box.upperBound = B2(point + Vec2{kMinExtent, kMinExtent});

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collision2D.h"
 
 class b2World;
 class b2Body;
@@ -129,6 +130,9 @@ private:
     std::unordered_map<const GameObject*, std::vector<StaticBodyGroup*>> m_groupsWithRoom;
     std::array<std::uint16_t, kLayerCount> m_layerMasks;
     std::vector<PendingContact> m_pending;
+    std::vector<PendingContact> m_spareContacts;  // the delivered list, kept for its room
+    Collision2D m_collision;                      // what DeliverSide hands to the hooks
+    mutable std::vector<b2Fixture*> m_found;      // SolidAt's query, kept for its room
     // Broad-phase proxies made or moved since Box2D last paired them (an upper bound).
     static constexpr int kMaxUnpaired = 32;
     int m_unpaired = 0;

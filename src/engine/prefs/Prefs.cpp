@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -401,19 +402,27 @@ void Prefs::EndBatch() {
     if (--m_batchDepth == 0 && (!m_pending.empty() || m_pendingDeleteAll)) Flush();
 }
 
+std::uint64_t Prefs::NextRevision() {
+    static std::atomic<std::uint64_t> revisions{0};
+    return ++revisions;
+}
+
 void Prefs::Store(const std::string& key, Value value) {
+    m_revision = NextRevision();
     m_values.insert_or_assign(key, std::move(value));
     m_pending.insert(key);
     if (m_batchDepth == 0) Flush();
 }
 
 void Prefs::DeleteKey(const std::string& key) {
+    m_revision = NextRevision();
     m_values.erase(key);
     m_pending.insert(key);
     if (m_batchDepth == 0) Flush();
 }
 
 void Prefs::DeleteAll() {
+    m_revision = NextRevision();
     m_values.clear();
     m_pending.clear();
     m_pendingDeleteAll = true;

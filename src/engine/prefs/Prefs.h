@@ -12,6 +12,7 @@
 // the file accepts (or when the store closes). Each of these is logged once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,6 +96,10 @@ public:
     // Every key, in ascending byte order; for the stored-settings editor.
     std::vector<std::string> Keys() const;
 
+    // Changes with every write and delete, and no two stores ever share one: a reader that
+    // keeps a value it read may use it as long as the store and its revision are the same.
+    std::uint64_t Revision() const { return m_revision; }
+
     // The file of the store; "" for a store in memory.
     const std::string& Path() const { return m_path; }
     // False when writes only reach memory and will be gone when the game ends.
@@ -132,6 +137,8 @@ private:
     bool m_failureLogged = false;
     bool m_recoveryLogged = false;
     int m_batchDepth = 0;  // open Batch objects; writes wait for the outermost to end
+    std::uint64_t m_revision = NextRevision();
+    static std::uint64_t NextRevision();
 
     static StatementHook s_statementHook;
 };

@@ -731,8 +731,9 @@ const RectI* Renderer::BackdropArea() const {
 }
 
 void Renderer::DrawOverlays() {
-    std::vector<int> ids;
-    ids.reserve(m_overlays.size());
+    // The ids first: an overlay may add or remove overlays while it draws.
+    std::vector<int>& ids = m_overlayIds;
+    ids.clear();
     for (const Overlay& o : m_overlays) ids.push_back(o.id);
     for (int id : ids) {
         auto it = std::find_if(m_overlays.begin(), m_overlays.end(),

@@ -290,6 +290,7 @@ private:
         std::function<void(Renderer&)> draw;
     };
     std::vector<Overlay> m_overlays;
+    std::vector<int> m_overlayIds;  // DrawOverlays' list, kept for its room
     int m_nextOverlayId = 1;
 };
 

@@ -45,7 +45,7 @@ int SpriteTextures::Bucket(Int2 natural, Vec2 drawPixels, int maxSize) {
 
 int SpriteTextures::SettledBucket(File& file, const std::string& path, int exact) {
     // The first size asked for is used at once (a background when its scene starts).
-    if (file.exactWanted == 0 || m_textures.count({path, exact}) != 0) {
+    if (file.exactWanted == 0 || Has(path, exact)) {
         file.exactWanted = exact;
         return exact;
     }
@@ -145,6 +145,12 @@ bool SpriteTextures::Fill(Texture& t, SDL_Surface* s, bool grey, const std::stri
     return true;
 }
 
+SpriteTextures::Texture& SpriteTextures::Slot(const std::string& path, int bucket) {
+    auto it = m_textures.find(KeyView(path, bucket));
+    if (it == m_textures.end()) it = m_textures.emplace(std::pair(path, bucket), Texture{}).first;
+    return it->second;
+}
+
 SDL_Surface* SpriteTextures::TakePending(const std::string& path, int bucket) {
     for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
         if (it->bucket != bucket || it->path != path) continue;
@@ -160,7 +166,7 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     if (file.failed) return nullptr;
     int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
     if (bucket > kExactAbove) bucket = SettledBucket(file, sprite.File(), bucket);
-    Texture& t = m_textures[{sprite.File(), bucket}];
+    Texture& t = Slot(sprite.File(), bucket);
     t.lastUsed = m_frame;
     t.prefetched = false;
     if (m_pinning) t.pin = m_pin;
@@ -168,7 +174,7 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
         SDL_Surface* s = m_pending.empty() ? nullptr : TakePending(sprite.File(), bucket);
         if (!Fill(t, s ? s : MakeSurface(file, bucket), grey, sprite.File())) {
             file.failed = true;
-            m_textures.erase({sprite.File(), bucket});
+            Erase(sprite.File(), bucket);
             return nullptr;
         }
         if (bucket > kExactAbove) DropOtherExact(sprite.File(), bucket);
@@ -188,7 +194,7 @@ void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
     if (file.failed) return;
     int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
     const std::string& path = sprite.File();
-    if (m_textures.count({path, bucket}) != 0) return;
+    if (Has(path, bucket)) return;
     for (const Job& job : m_pending)
         if (job.bucket == bucket && job.path == path) return;
     ++m_prefetches;
@@ -206,7 +212,7 @@ std::size_t SpriteTextures::Bytes() const {
 }
 
 void SpriteTextures::DropOtherExact(const std::string& file, int keep) {
-    for (auto it = m_textures.lower_bound({file, kExactAbove + 1});
+    for (auto it = m_textures.lower_bound(KeyView(file, kExactAbove + 1));
          it != m_textures.end() && it->first.first == file;) {
         if (it->first.second != keep && it->second.lastUsed != m_frame) {
             Destroy(it->second);
@@ -238,14 +244,14 @@ void SpriteTextures::EndFrame() {
         int bucket = it->bucket;
         SDL_Surface* s = it->surface.get();
         m_pending.erase(it);
-        Texture& t = m_textures[{path, bucket}];
+        Texture& t = Slot(path, bucket);
         if (t.normal) {
             SDL_FreeSurface(s);
         } else if (Fill(t, s, false, path)) {
             t.lastUsed = m_frame;
             t.prefetched = true;
         } else {
-            m_textures.erase({path, bucket});
+            Erase(path, bucket);
         }
         break;
     }

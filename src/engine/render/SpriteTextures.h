@@ -18,6 +18,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -118,7 +119,25 @@ private:
     std::uint64_t m_prefetches = 0;
     bool m_pinning = false;
     std::unordered_map<std::string, File> m_files;
-    std::map<std::pair<std::string, int>, Texture> m_textures;
+    // (file, bucket); looked up by a view of the file's name, so a draw makes no string.
+    using KeyView = std::pair<std::string_view, int>;
+    struct KeyLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return KeyView(a.first, a.second) < KeyView(b.first, b.second);
+        }
+    };
+    std::map<std::pair<std::string, int>, Texture, KeyLess> m_textures;
+    // The texture of (file, bucket), made empty when there is none.
+    Texture& Slot(const std::string& path, int bucket);
+    bool Has(const std::string& path, int bucket) const {
+        return m_textures.find(KeyView(path, bucket)) != m_textures.end();
+    }
+    void Erase(const std::string& path, int bucket) {
+        if (auto it = m_textures.find(KeyView(path, bucket)); it != m_textures.end())
+            m_textures.erase(it);
+    }
     struct Job {
         std::string path;
         int bucket = 0;

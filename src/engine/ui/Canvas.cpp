@@ -143,10 +143,17 @@ void Canvas::Walk(GameObject& o, const UIFrame& parentFrame, const UIRenderState
         childBase.offset += Vec2{s->pressedContentOffset.x * state.frame.scale.x,
                                  s->pressedContentOffset.y * state.frame.scale.y};
     }
-    for (GameObject* ch : RectTransform::OrderedChildren(o)) {
+    // The children go on a stack shared by the whole walk (it keeps its room from frame to
+    // frame), read by index: the walk below them pushes more.
+    const size_t first = m_childStack.size();
+    RectTransform::AppendOrderedChildren(o, m_childStack);
+    const size_t end = m_childStack.size();
+    for (size_t i = first; i < end; ++i) {
+        GameObject* ch = m_childStack[i];
         if (ch->GetComponent<Canvas>()) continue;  // a nested canvas draws itself
         Walk(*ch, childBase, childState, blocks, false);
     }
+    m_childStack.resize(first);
 }
 
 void Canvas::BuildNodes() {
@@ -172,8 +179,13 @@ GameObject* Canvas::Raycast(Vec2 screen) {
 
 void Canvas::LayoutWalk(GameObject& o) {
     if (!o.ActiveSelf() || o.IsDestroyRequested()) return;
-    for (GameObject* ch : std::vector<GameObject*>(o.Children()))
-        if (!ch->GetComponent<Canvas>()) LayoutWalk(*ch);
+    // The children as they are now (a layout may add or move some), on the shared stack.
+    const size_t first = m_childStack.size();
+    m_childStack.insert(m_childStack.end(), o.Children().begin(), o.Children().end());
+    const size_t end = m_childStack.size();
+    for (size_t i = first; i < end; ++i)
+        if (!m_childStack[i]->GetComponent<Canvas>()) LayoutWalk(*m_childStack[i]);
+    m_childStack.resize(first);
     const auto& comps = o.Components();
     for (size_t i = 0; i < comps.size(); ++i) {
         auto* b = dynamic_cast<UIBehaviour*>(comps[i].get());

@@ -89,6 +89,7 @@ private:
 
     std::vector<Node> m_nodes;
     std::vector<UIGraphic*> m_graphics;
+    std::vector<GameObject*> m_childStack;  // the children the walks are going through
     int m_overlayId = 0;
     bool m_registered = false;
 };

@@ -67,15 +67,26 @@ void EventSystem::Unregister(Canvas& canvas) {
 }
 
 std::vector<Canvas*> EventSystem::CanvasesTopFirst() const {
-    std::vector<Canvas*> out(m_canvases.rbegin(), m_canvases.rend());
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    std::vector<Canvas*> out;
+    CanvasesTopFirst(out);
     return out;
+}
+
+void EventSystem::CanvasesTopFirst(std::vector<Canvas*>& out) const {
+    out.assign(m_canvases.rbegin(), m_canvases.rend());
+    // A stable insertion sort (no buffer): there are a handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder < c->sortingOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 GameObject* EventSystem::RaycastAll(Vec2 screen) {
     if (m_blocker && m_blocker(screen)) return nullptr;
-    for (Canvas* c : CanvasesTopFirst())
+    CanvasesTopFirst(m_rayOrder);
+    for (Canvas* c : m_rayOrder)
         if (GameObject* hit = c->Raycast(screen)) return hit;
     return nullptr;
 }
@@ -162,7 +173,9 @@ void EventSystem::BeginFrame(Runtime&) {
 }
 
 void EventSystem::LateFrame(Runtime&) {
-    for (Canvas* c : std::vector<Canvas*>(m_canvases)) c->UpdateLayout();
+    // A layout may add or remove canvases: the list as it was.
+    m_layoutOrder.assign(m_canvases.begin(), m_canvases.end());
+    for (Canvas* c : m_layoutOrder) c->UpdateLayout();
 }
 
 float EventSystem::DragThresholdPixels(GameObject& dragged) const {

@@ -91,7 +91,11 @@ private:
     Runtime& m_runtime;
     Input& m_input;
     Renderer& m_renderer;
+    void CanvasesTopFirst(std::vector<Canvas*>& out) const;
+
     std::vector<Canvas*> m_canvases;
+    std::vector<Canvas*> m_rayOrder;     // RaycastAll's order, kept for its room
+    std::vector<Canvas*> m_layoutOrder;  // LateFrame's copy of m_canvases
     std::map<std::int64_t, PointerState> m_pointers;
     Ref<UIInputField> m_focused;
     std::vector<Ref<UIButton>> m_taps;

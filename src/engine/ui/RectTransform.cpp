@@ -122,14 +122,26 @@ bool RectTransform::HasSiblingKey() const {
 }
 
 std::vector<GameObject*> RectTransform::OrderedChildren(const GameObject& parent) {
-    std::vector<GameObject*> children = parent.Children();
+    std::vector<GameObject*> children;
+    AppendOrderedChildren(parent, children);
+    return children;
+}
+
+void RectTransform::AppendOrderedChildren(const GameObject& parent, std::vector<GameObject*>& out) {
+    const size_t first = out.size();
+    out.insert(out.end(), parent.Children().begin(), parent.Children().end());
     auto key = [](const GameObject* o) -> long long {
         const RectTransform* rt = o->GetComponent<RectTransform>();
         return rt && rt->HasSiblingKey() ? rt->m_siblingKey : std::numeric_limits<long long>::max();
     };
-    std::stable_sort(children.begin(), children.end(),
-                     [&](const GameObject* a, const GameObject* b) { return key(a) < key(b); });
-    return children;
+    // A stable insertion sort in place (no buffer): children are few, and mostly in order.
+    for (size_t i = first + 1; i < out.size(); ++i) {
+        GameObject* o = out[i];
+        const long long k = key(o);
+        size_t j = i;
+        for (; j > first && key(out[j - 1]) > k; --j) out[j] = out[j - 1];
+        out[j] = o;
+    }
 }
 
 void RectTransform::SetSiblingIndex(int index) {

@@ -87,6 +87,8 @@ public:
     void SetSiblingIndex(int index);
     // The children of `parent` in drawing order.
     static std::vector<GameObject*> OrderedChildren(const GameObject& parent);
+    // The same appended to `out`, which keeps its room between calls.
+    static void AppendOrderedChildren(const GameObject& parent, std::vector<GameObject*>& out);
 
     // The frame of a child placed by `child` inside `parent` (the layout step, public for the
     // canvas's tree walk).

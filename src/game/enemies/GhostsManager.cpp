@@ -20,13 +20,18 @@ void GhostsManager::Awake() {
 }
 
 template <typename Fn>
-void GhostsManager::ForEachGhost(Fn fn) const {
+void GhostsManager::ForEachGhost(Fn fn, bool changesNothing) const {
+    auto visit = [&](GameObject* child) {
+        if (child->IsDestroyRequested()) return;  // eaten, or removed by a level start
+        if (BaseGhost* ghost = child->GetComponent<BaseGhost>()) fn(*ghost);
+    };
+    if (changesNothing) {
+        for (GameObject* child : gameObject().Children()) visit(child);
+        return;
+    }
     // Copied: a call may add or remove children.
     const std::vector<GameObject*> children = gameObject().Children();
-    for (GameObject* child : children) {
-        if (child->IsDestroyRequested()) continue;  // eaten, or removed by a level start
-        if (BaseGhost* ghost = child->GetComponent<BaseGhost>()) fn(*ghost);
-    }
+    for (GameObject* child : children) visit(child);
 }
 
 void GhostsManager::StartLevel() {
@@ -163,6 +168,6 @@ bool GhostsManager::HoldsInWallGhost(Int2 cell) const {
         const Vec2 nearest{std::clamp(b.center.x, centre.x - 0.5f, centre.x + 0.5f),
                            std::clamp(b.center.y, centre.y - 0.5f, centre.y + 0.5f)};
         held = (b.center - nearest).SqrLength() <= radius * radius;
-    });
+    }, true);
     return held;
 }

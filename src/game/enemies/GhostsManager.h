@@ -76,8 +76,9 @@ public:
     bool CreatedIWBGhost() const { return m_createdIWBGhost; }
 
 private:
+    // `changesNothing`: the calls add, remove and move no object, so the children need no copy.
     template <typename Fn>
-    void ForEachGhost(Fn fn) const;
+    void ForEachGhost(Fn fn, bool changesNothing = false) const;
     float DistanceFromHeroStart(engine::Vec2 p) const;
 
     bool m_createdIWBGhost = false;

@@ -4,6 +4,7 @@
 #include "engine/core/WorldLocal.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/prefs/Prefs.h"
 #include "game/hero/MyJoystick.h"
 #include "game/state/GameStorage.h"
 #include "ui/ingame/InGameMenu.h"
@@ -35,10 +36,26 @@ bool MyInput::GetButtonBackDown(Runtime& runtime, const Object* panel) {
     return panel == nullptr || IsTopPanel(panel);
 }
 
+int MyInput::StoredControlMode() {
+    // Asked several times a frame: the value read is kept while the store holds the same
+    // contents, so a mode switched in the pause dialog (or in the stored-settings editor)
+    // still counts at the next query.
+    static const Prefs* store = nullptr;
+    static std::uint64_t revision = 0;
+    static int mode = 0;
+    const Prefs* now = GameStorage::Store();
+    if (!now) return GameStorage::GetControlMode();
+    if (now != store || now->Revision() != revision) {
+        mode = GameStorage::GetControlMode();
+        store = now;
+        revision = now->Revision();
+    }
+    return mode;
+}
+
 bool MyInput::Ask(Runtime& runtime, const std::string& name, Query query) {
     if (s_isLock) return false;
-    // Read at every query: a mode switched in the pause dialog counts at once.
-    switch (InGameMenu::ControlMode(GameStorage::GetControlMode())) {
+    switch (InGameMenu::ControlMode(StoredControlMode())) {
         case InGameMenu::ControlMode::Buttons: {
             const VirtualInput* registry = runtime.FindModule<VirtualInput>();
             if (!registry) return false;

@@ -79,6 +79,7 @@ public:
 private:
     enum class Query { Held, Down, Up };
     static bool Ask(engine::Runtime& runtime, const std::string& name, Query query);
+    static int StoredControlMode();
 
     static bool s_isLock;
     static ScreenRect s_screenRect;
