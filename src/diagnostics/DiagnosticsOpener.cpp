@@ -18,6 +18,7 @@ void DiagnosticsOpener::Open() {
     Canvas* canvas = m_canvas.Get();
     if (!canvas || canvas->Enabled()) return;
     canvas->SetEnabled(true);
+    TakeBackKey();
     onOpened.Invoke();
 }
 
@@ -29,6 +30,7 @@ void DiagnosticsOpener::Close() {
             field && Canvas::Of(field->gameObject()) == canvas)
             field->DeactivateInputField();
     canvas->SetEnabled(false);
+    ReleaseBackKey();
 }
 
 void DiagnosticsOpener::Toggle() {
@@ -36,6 +38,29 @@ void DiagnosticsOpener::Toggle() {
         Close();
     else
         Open();
+}
+
+void DiagnosticsOpener::OnDestroy() { ReleaseBackKey(); }
+
+// While open, the tool is the first to hear the back key, and closes on it; a tool opened
+// later is asked before it.
+void DiagnosticsOpener::TakeBackKey() {
+    ReleaseBackKey();
+    Input* input = runtime().FindModule<Input>();
+    if (!input) return;
+    Ref<DiagnosticsOpener> self(this);
+    m_backTaker = input->AddBackTaker([self] {
+        DiagnosticsOpener* opener = self.Get();
+        if (!opener || !opener->IsOpen()) return false;
+        opener->Close();
+        return true;
+    });
+}
+
+void DiagnosticsOpener::ReleaseBackKey() {
+    if (Input* input = runtime().FindModule<Input>(); input && m_backTaker)
+        input->RemoveBackTaker(m_backTaker);
+    m_backTaker = 0;
 }
 
 void DiagnosticsOpener::Update() {

@@ -2,7 +2,8 @@
 // gesture no player makes by chance (a number of fingers held still on the screen for a
 // while). Opening shows the tool over whatever scene is running and pauses nothing: the tool
 // only takes the pointer where it is drawn, and a field being typed in while it closes stops
-// being edited.
+// being edited. The back key (Escape) closes the tool opened last before the scene under it
+// sees the press, so it does not also pause the game or open the exit question.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +37,15 @@ public:
     void Toggle();
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void FollowGesture();
+    void TakeBackKey();
+    void ReleaseBackKey();
 
     std::map<std::int64_t, engine::Vec2> m_holdStart;  // finger -> where it was when the hold began
     double m_holdSince = -1.0;
     bool m_fired = false;  // this hold has acted; lift the fingers to act again
+    int m_backTaker = 0;   // while open: Input's id of the tool's use of the back key
 };

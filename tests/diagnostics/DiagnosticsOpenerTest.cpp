@@ -9,6 +9,15 @@ namespace {
 using testing_support::Finger;
 using testing_support::KeyEvent;
 
+// The scene's reader of the back key.
+class BackReader : public engine::Component {
+public:
+    int* presses = nullptr;
+    void Update() override {
+        if (runtime().Module<Input>().BackPressed()) ++*presses;
+    }
+};
+
 class DiagnosticsOpenerTest : public DiagnosticsFixture {
 protected:
     DiagnosticsOpener* console = nullptr;
@@ -50,6 +59,26 @@ TEST_F(DiagnosticsOpenerTest, EachToolHasItsKeyAndOpensOverTheSceneWithoutPausin
     Press(SDL_SCANCODE_F9);
     EXPECT_FALSE(console->IsOpen());
     EXPECT_TRUE(editor->IsOpen());
+}
+
+// Escape closes an open tool, the one opened last first, and the scene under it never sees that press;
+// with no tool open the press is the scene's again.
+TEST_F(DiagnosticsOpenerTest, TheBackKeyClosesAnOpenToolInsteadOfReachingTheScene) {
+    Input& input = h.rt.Module<Input>();
+    int scenePresses = 0;
+    h.rt.CreateObject("Scene").AddComponent<BackReader>([&](BackReader& r) { r.presses = &scenePresses; });
+    Press(SDL_SCANCODE_F10);
+    Press(SDL_SCANCODE_F9);
+    ASSERT_TRUE(console->IsOpen() && editor->IsOpen());
+    Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(editor->IsOpen());
+    EXPECT_FALSE(console->IsOpen()) << "the tool opened last closes first";
+    Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(scenePresses, 0);
+    Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(scenePresses, 1);
+    EXPECT_FALSE(input.BackPressed());
 }
 
 TEST_F(DiagnosticsOpenerTest, OnlyTheRightNumberOfFingersHeldStillLongEnoughOpensATool) {

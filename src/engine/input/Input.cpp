@@ -44,28 +44,18 @@ VirtualInput::SourceId PadSource(SDL_JoystickID pad, int button) {
     return kPadSources | (VirtualInput::SourceId(std::uint32_t(pad)) << 8) | unsigned(button);
 }
 
-const char* DirectionOfKey(SDL_Scancode key, bool& isLetter) {
-    isLetter = true;
+const char* DirectionOfKey(SDL_Scancode key) {
     switch (key) {
         case SDL_SCANCODE_A:
-            return "Left";
-        case SDL_SCANCODE_D:
-            return "Right";
-        case SDL_SCANCODE_W:
-            return "Up";
-        case SDL_SCANCODE_S:
-            return "Down";
-        default:
-            break;
-    }
-    isLetter = false;
-    switch (key) {
         case SDL_SCANCODE_LEFT:
             return "Left";
+        case SDL_SCANCODE_D:
         case SDL_SCANCODE_RIGHT:
             return "Right";
+        case SDL_SCANCODE_W:
         case SDL_SCANCODE_UP:
             return "Up";
+        case SDL_SCANCODE_S:
         case SDL_SCANCODE_DOWN:
             return "Down";
         default:
@@ -136,6 +126,26 @@ void Input::BeginFrame(Runtime&) {
         Handle(e);
         if (edge) m_edgedThisFrame.insert(c);
     }
+    if (m_backPressed) OfferBackToTakers();
+}
+
+void Input::OfferBackToTakers() {
+    // A taker may add or remove takers while it runs: ask a copy, newest first.
+    const auto takers = m_backTakers;
+    for (auto it = takers.rbegin(); it != takers.rend(); ++it)
+        if (it->second && it->second()) {
+            m_backPressed = false;
+            return;
+        }
+}
+
+int Input::AddBackTaker(std::function<bool()> taker) {
+    m_backTakers.emplace_back(m_nextBackTaker, std::move(taker));
+    return m_nextBackTaker++;
+}
+
+void Input::RemoveBackTaker(int id) {
+    std::erase_if(m_backTakers, [id](const auto& t) { return t.first == id; });
 }
 
 void Input::StartFrame() {
@@ -294,7 +304,8 @@ void Input::HandleKey(const SDL_KeyboardEvent& k, bool down) {
         }
         m_keysHeld.insert(key);
         m_keysDown.insert(key);
-        if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) m_backPressed = true;
+        if ((key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) && !m_textInput)
+            m_backPressed = true;
         const bool altEnter = (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) &&
                               (k.keysym.mod & KMOD_ALT) != 0;
         if (key == SDL_SCANCODE_F11 || altEnter) ToggleFullscreen();
@@ -307,15 +318,14 @@ void Input::HandleKey(const SDL_KeyboardEvent& k, bool down) {
 }
 
 void Input::ReportDirection(int key, bool down) {
-    bool isLetter = false;
-    const char* name = DirectionOfKey(SDL_Scancode(key), isLetter);
+    const char* name = DirectionOfKey(SDL_Scancode(key));
     if (!name) return;
     if (!down) {
         m_virtual.SetButtonUp(name, KeySource(key));
         return;
     }
-    // While a field takes text, W, A, S and D are letters, not directions.
-    if (isLetter && m_textInput) return;
+    // While a field takes text, W, A, S and D are letters and the arrows move its caret.
+    if (m_textInput) return;
     m_virtual.SetButtonDown(name, KeySource(key));
 }
 

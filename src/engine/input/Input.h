@@ -14,10 +14,11 @@
 // that control) in the next one.
 //
 // Desktop conveniences: the arrow keys and WASD report "Left", "Right", "Up", "Down" to the
-// virtual-input registry exactly as on-screen direction buttons do (WASD not while text is
-// being entered), and so does a gamepad's d-pad; Escape, the phone's back key and a gamepad's
-// B or Back button are the back key; F11 and Alt+Enter toggle fullscreen; the mouse acts as a
-// touch.
+// virtual-input registry exactly as on-screen direction buttons do, and so does a gamepad's
+// d-pad; Escape, the phone's back key and a gamepad's B or Back button are the back key; F11
+// and Alt+Enter toggle fullscreen; the mouse acts as a touch. While a field takes text the
+// keyboard is the field's: no key reports a direction (the arrows move its caret) and Escape
+// (which ends the editing) is not the back key.
 //
 // Sections: frame · keyboard · pointer and touches · text · gamepads · window hooks.
 #pragma once
@@ -88,6 +89,12 @@ public:
     // The back key goes down at the start of the next frame, as if pressed, so the modules that
     // read it before Update (a full-screen advertisement) see it too (a bot).
     void QueueBackPress() { m_backQueued = true; }
+    // An overlay that answers the back key before anything else reads it (a developer tool
+    // that closes on it): when a back press arrives, the takers are asked, the newest first,
+    // and the first that answers true has used it: BackPressed() stays false for that frame.
+    // Answers an id for RemoveBackTaker.
+    int AddBackTaker(std::function<bool()> taker);
+    void RemoveBackTaker(int id);
 
     // --- Pointer and touches ----------------------------------------------------------------
     // The pointer (mouse, or the touch SDL turns into a mouse on phones), window coordinates.
@@ -149,6 +156,7 @@ private:
     bool ControlOf(const SDL_Event& e, Control& out) const;
     bool IsEdge(const SDL_Event& e) const;
     void StartFrame();
+    void OfferBackToTakers();
     void Handle(const SDL_Event& e);
     void HandleDevice(const SDL_Event& e);
     void HandleKey(const SDL_KeyboardEvent& k, bool down);
@@ -189,6 +197,8 @@ private:
     std::vector<Touch> m_touches;
     Int2 m_windowSize;
     bool m_textInput = false;
+    std::vector<std::pair<int, std::function<bool()>>> m_backTakers;
+    int m_nextBackTaker = 1;
     std::vector<std::string> m_text;
     std::string m_composition;
     std::map<std::int32_t, Pad> m_controllers;  // by SDL joystick instance id

@@ -160,22 +160,70 @@ TEST_F(InputTest, ArrowsAndWasdReportTheFourDirections) {
     for (const std::string& n : names) EXPECT_FALSE(vi.GetButton(n)) << n;
 }
 
-TEST_F(InputTest, WasdAreLettersWhileTextIsEntered) {
+// While a field takes text the keyboard is the field's: WASD are letters, the arrows move the
+// caret, Escape ends the editing; none of them steers or is the back key.
+TEST_F(InputTest, TheKeyboardIsTheFieldsWhileTextIsEntered) {
     in.StartTextInput();
     Tap(SDL_SCANCODE_D, true);
     in.InjectEvent(Text("d"));
     Tap(SDL_SCANCODE_UP, true);
+    Tap(SDL_SCANCODE_ESCAPE, true);
     h.Run(1);
     EXPECT_FALSE(vi.GetButton("Right"));
-    EXPECT_TRUE(vi.GetButton("Up"));  // arrows stay directions
+    EXPECT_FALSE(vi.GetButton("Up"));
+    EXPECT_TRUE(in.GetKeyDown(Key(SDL_SCANCODE_UP))) << "the field still sees its keys";
+    EXPECT_TRUE(in.GetKeyDown(Key(SDL_SCANCODE_ESCAPE)));
+    EXPECT_FALSE(in.BackPressed());
     EXPECT_EQ(in.TextTyped(), (std::vector<std::string>{"d"}));
     in.StopTextInput();
     Tap(SDL_SCANCODE_D, false);
+    Tap(SDL_SCANCODE_UP, false);
+    Tap(SDL_SCANCODE_ESCAPE, false);
     h.Run(1);
     EXPECT_TRUE(in.TextTyped().empty());
     Tap(SDL_SCANCODE_D, true);
+    Tap(SDL_SCANCODE_ESCAPE, true);
     h.Run(1);
     EXPECT_TRUE(vi.GetButtonDown("Right"));
+    EXPECT_TRUE(in.BackPressed());
+}
+
+// An overlay takes the back key before anything reads it: the newest taker that answers true
+// uses the press; one that declines passes it on; a removed one is not asked.
+TEST_F(InputTest, BackTakersAreAskedNewestFirstAndTheFirstThatUsesThePressKeepsIt) {
+    std::vector<std::string> asked;
+    bool olderUses = true, newerUses = false;
+    const int older = in.AddBackTaker([&] { asked.push_back("older"); return olderUses; });
+    const int newer = in.AddBackTaker([&] { asked.push_back("newer"); return newerUses; });
+    struct Case {
+        bool olderUses, newerUses;
+        std::vector<std::string> asked;
+        bool backPressed;
+    } cases[] = {
+        {true, false, {"newer", "older"}, false},
+        {true, true, {"newer"}, false},
+        {false, false, {"newer", "older"}, true},
+    };
+    for (const Case& c : cases) {
+        olderUses = c.olderUses;
+        newerUses = c.newerUses;
+        asked.clear();
+        Tap(SDL_SCANCODE_ESCAPE, true);
+        h.Run(1);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(in.BackPressed(), c.backPressed);
+        Tap(SDL_SCANCODE_ESCAPE, false);
+        h.Run(1);
+    }
+    asked.clear();
+    h.Run(1);
+    EXPECT_TRUE(asked.empty()) << "asked only when the back key goes down";
+    in.RemoveBackTaker(newer);
+    in.RemoveBackTaker(older);
+    Tap(SDL_SCANCODE_ESCAPE, true);
+    h.Run(1);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(in.BackPressed());
 }
 
 TEST_F(InputTest, KeyRepeatIsNoNewPress) {
