@@ -34,6 +34,8 @@ void Runtime::AddModule(std::type_index type, std::unique_ptr<RuntimeModule> m) 
 // --- Objects ----------------------------------------------------------------------------
 
 GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
+    assert((!parent || &parent->GetRuntime() == this) &&
+           "Runtime::CreateObject: the parent belongs to another runtime");
     auto o = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *o;
     m_objects.push_back(std::move(o));
@@ -56,6 +58,8 @@ GameObject& Runtime::Instantiate(const Prefab& prefab, Vec3 position, GameObject
 }
 
 void Runtime::Destroy(GameObject& object) {
+    assert(&object.GetRuntime() == this &&
+           "Runtime::Destroy: the object belongs to another runtime");
     if (object.m_destroyRequested) return;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
@@ -108,6 +112,9 @@ void Runtime::LoadScene(int index) {
 }
 
 void Runtime::LoadSceneNow(int index) {
+    // Destroying the scene at once would pull the objects from under the frame's walk.
+    assert(!m_inFrame &&
+           "Runtime::LoadSceneNow: called during a frame (LoadScene waits for its end)");
     auto it = m_scenes.find(index);
     if (it == m_scenes.end()) {
         Log::Error("no scene with index " + std::to_string(index));
@@ -156,6 +163,8 @@ void Runtime::RunFixedSteps() {
 }
 
 void Runtime::Frame(float realSeconds) {
+    assert(!m_inFrame && "Runtime::Frame: called from inside one of its own frames");
+    m_inFrame = true;
     m_clock.BeginFrame(realSeconds);
     Log::DeliverQueued();  // messages other threads logged reach their subscribers here
     // A hook may create a module: walk a copy of the list (the new one joins next frame).
@@ -171,6 +180,7 @@ void Runtime::Frame(float realSeconds) {
     for (RuntimeModule* m : modules) m->LateFrame(*this);
     for (RuntimeModule* m : modules) m->Render(*this);
     DestroyPending();
+    m_inFrame = false;
     if (m_pendingScene >= 0) {
         int index = m_pendingScene;
         m_pendingScene = -1;

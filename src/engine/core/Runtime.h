@@ -81,7 +81,7 @@ public:
     // Builds `prefab` on a new object at `position` (world) under `parent`.
     GameObject& Instantiate(const Prefab& prefab, Vec3 position = {}, GameObject* parent = nullptr,
                             std::string name = "");
-    // Destroys the object with its children at the end of this frame.
+    // Destroys the object (of this runtime) with its children at the end of this frame.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     // The root object and its children survive scene loads.
@@ -103,7 +103,7 @@ public:
     // Replaces the scene at the end of this frame: objects that do not survive loads are
     // destroyed, then the scene is built.
     void LoadScene(int index);
-    // Builds a scene at once (start-up, tests).
+    // Builds a scene at once (start-up, tests); never during a frame.
     void LoadSceneNow(int index);
     int ActiveScene() const { return m_activeScene; }
 
@@ -144,6 +144,7 @@ private:
     int m_activeScene = -1;
     int m_pendingScene = -1;
     bool m_quitRequested = false;
+    bool m_inFrame = false;  // inside Frame, before its scene load
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -335,6 +336,7 @@ void Prefs::CloseConnection() {
 }
 
 Prefs::~Prefs() {
+    assert(m_batchDepth == 0 && "Prefs: the store is destroyed inside a Batch of it");
     if (!m_pending.empty() || m_pendingDeleteAll) Flush();  // a last try for refused writes
     CloseConnection();
 }
@@ -395,6 +397,7 @@ void Prefs::SetStatementHookForTesting(StatementHook hook) {
 }
 
 void Prefs::EndBatch() {
+    assert(m_batchDepth > 0 && "Prefs::EndBatch: no batch was begun");
     if (m_batchDepth <= 0) {
         Log::Error("Settings store: a batch was ended that was never begun");
         return;

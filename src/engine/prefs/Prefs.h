@@ -3,8 +3,9 @@
 // Values are typed: 32-bit int, 32-bit float or UTF-8 string. Reads answer from a map loaded
 // when the store opens; every write and delete is committed to the SQLite file before it
 // returns, so the game never flushes. Writes that belong together (a saved run, a button
-// layout) are made under a Batch and committed as one: the file holds all of them or none. The file is held open (and locked) for the life of the
-// object: one Prefs per file per process, and one process per file.
+// layout) are made under a Batch and committed as one: the file holds all of them or none.
+// The file is held open (and locked) for the life of the object: one Prefs per file per
+// process, and one process per file.
 //
 // Failures from outside never reach the caller: a damaged file is moved aside and replaced by
 // an empty store, an unusable location leaves the store working in memory only, and a write
@@ -78,7 +79,7 @@ public:
     private:
         Prefs* m_prefs;
     };
-    // What a Batch does; every BeginBatch needs its EndBatch.
+    // What a Batch does; every BeginBatch needs its EndBatch, before the store goes.
     void BeginBatch() { ++m_batchDepth; }
     void EndBatch();
 

@@ -271,7 +271,7 @@ std::optional<std::vector<Int2>> MyAlgorithm::FindTheSmallestArea(Matrix<CellTyp
     std::vector<Run> runs;
     RowRuns rowRuns(width);
     for (int y = 0; y < flags.Height(); ++y) {
-        const std::uint8_t* const row = Bytes(flags[y]);
+        const std::uint8_t* const row = Bytes(flags[y].Cells());
         rowRuns.Load(row);
         const bool enemies = FindByte(row, 0, width, std::uint8_t(CellType::Forbidden)) < width;
         runs.clear();

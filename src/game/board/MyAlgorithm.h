@@ -42,10 +42,30 @@ public:
     // A matrix of cell marks shaped like the board: Height() rows of Width() columns, stored row
     // after row in one contiguous buffer (row-major). m[h][w] is column w of row h, the same cell
     // as m.At({w, h}); the index in Data() is h * Width() + w. Indices are not range-checked
-    // beyond debug asserts.
+    // beyond debug asserts (a row and a column outside the matrix are both caught).
     template <typename T>
     class Matrix {
     public:
+        // Row h of the matrix: Width() cells; converts to a span of them.
+        template <typename U>
+        class Row {
+        public:
+            explicit Row(std::span<U> cells) : m_cells(cells) {}
+            U& operator[](int w) const {
+                assert(w >= 0 && std::size_t(w) < m_cells.size() &&
+                       "Matrix: column outside the matrix");
+                return m_cells[std::size_t(w)];
+            }
+            operator std::span<U>() const { return m_cells; }  // NOLINT: a row is its cells
+            std::span<U> Cells() const { return m_cells; }
+            std::size_t size() const { return m_cells.size(); }
+            auto begin() const { return m_cells.begin(); }
+            auto end() const { return m_cells.end(); }
+
+        private:
+            std::span<U> m_cells;
+        };
+
         Matrix() = default;
         // A width x height matrix with every cell set to `fill`. Sizes may be 0.
         Matrix(int width, int height, T fill = T{})
@@ -57,22 +77,24 @@ public:
             return cell.x >= 0 && cell.x < m_width && cell.y >= 0 && cell.y < m_height;
         }
 
-        // Row h as a span of Width() cells: m[h][w].
-        std::span<T> operator[](int h) {
-            assert(h >= 0 && h < m_height && "row outside the matrix");
-            return {m_cells.data() + std::size_t(h) * std::size_t(m_width), std::size_t(m_width)};
+        // Row h, Width() cells: m[h][w].
+        Row<T> operator[](int h) {
+            assert(h >= 0 && h < m_height && "Matrix: row outside the matrix");
+            return Row<T>({m_cells.data() + std::size_t(h) * std::size_t(m_width),
+                           std::size_t(m_width)});
         }
-        std::span<const T> operator[](int h) const {
-            assert(h >= 0 && h < m_height && "row outside the matrix");
-            return {m_cells.data() + std::size_t(h) * std::size_t(m_width), std::size_t(m_width)};
+        Row<const T> operator[](int h) const {
+            assert(h >= 0 && h < m_height && "Matrix: row outside the matrix");
+            return Row<const T>({m_cells.data() + std::size_t(h) * std::size_t(m_width),
+                                 std::size_t(m_width)});
         }
         // The cell at column cell.x, row cell.y.
         T& At(engine::Int2 cell) {
-            assert(Contains(cell) && "cell outside the matrix");
+            assert(Contains(cell) && "Matrix::At: cell outside the matrix");
             return m_cells[std::size_t(cell.y) * std::size_t(m_width) + std::size_t(cell.x)];
         }
         const T& At(engine::Int2 cell) const {
-            assert(Contains(cell) && "cell outside the matrix");
+            assert(Contains(cell) && "Matrix::At: cell outside the matrix");
             return m_cells[std::size_t(cell.y) * std::size_t(m_width) + std::size_t(cell.x)];
         }
 
@@ -84,7 +106,7 @@ public:
 
     private:
         static std::size_t CellCount(int width, int height) {
-            assert(width >= 0 && height >= 0 && "negative matrix size");
+            assert(width >= 0 && height >= 0 && "Matrix: a negative size");
             return std::size_t(width) * std::size_t(height);
         }
 
@@ -106,7 +128,8 @@ public:
     template <typename T, typename Criterion>
     static bool FindACell(const Matrix<T>& flags, T val, Criterion criterion, engine::Int2 from,
                           engine::Int2& coord) {
-        assert(from.x >= 0 && from.x <= flags.Width() && from.y >= 0 && "start outside the matrix");
+        assert(from.x >= 0 && from.x <= flags.Width() && from.y >= 0 &&
+               "MyAlgorithm::FindACell: the start is outside the matrix");
         const std::size_t width = std::size_t(flags.Width());
         const T* cells = flags.Data();
         for (std::size_t i = std::size_t(from.y) * width + std::size_t(from.x); i < flags.Size();

@@ -111,10 +111,13 @@ Vec2 MyGrid::RandomPosition() {
 }
 
 void MyGrid::SetTile(int w, int h, const Tile* tile) {
+    assert(w >= 0 && w < m_width && h >= 0 && h < m_height &&
+           "MyGrid::SetTile: cell outside the board");
     if (Tilemap* map = m_tileMap.Get()) map->SetTile({w, m_height - 1 - h}, tile);
 }
 
 void MyGrid::SetEmptyCell(int w, int h) {
+    assert(m_cellsState.Contains({w, h}) && "MyGrid::SetEmptyCell: cell outside the board");
     CellState& s = m_cellsState[h][w];
     if (s == CellState::Empty) return;
     s = CellState::Empty;
@@ -122,6 +125,7 @@ void MyGrid::SetEmptyCell(int w, int h) {
 }
 
 void MyGrid::SetCapturedCell(int w, int h) {
+    assert(m_cellsState.Contains({w, h}) && "MyGrid::SetCapturedCell: cell outside the board");
     CellState& s = m_cellsState[h][w];
     if (s == CellState::Captured) return;
     s = CellState::Captured;
@@ -167,6 +171,7 @@ void MyGrid::StartLevel() {
 // --- Walls and progress -------------------------------------------------------------------
 
 void MyGrid::CreateColliders(bool checkSpawnIWBGhost) {
+    assert(IsShaped() && "MyGrid::CreateColliders: the board is not built at its size");
     MyAlgorithm::Matrix<CellStatus> flags(m_width, m_height);
     const CellState* states = m_cellsState.Data();
     CellStatus* marks = flags.Data();
@@ -198,6 +203,8 @@ void MyGrid::RemoveBoxColliders(GameObject& parent) {
 
 void MyGrid::CreateColliders(MyAlgorithm::Matrix<CellStatus>& flags, GameObject* parent,
                              bool checkSpawnIWBGhost, const std::vector<IntRect>* extraColliders) {
+    assert(flags.Width() == m_width && flags.Height() == m_height &&
+           "MyGrid::CreateColliders: the marks are not shaped like the board");
     std::vector<IntRect> rects = MyAlgorithm::FindColliders(flags);
     if (checkSpawnIWBGhost)
         if (GhostsManager* g = GhostsManager::Instance.Get()) g->CheckSpawnIWBGhost(rects);
@@ -271,6 +278,7 @@ void MyGrid::SetColliderProp(BoxCollider2D& collider, IntRect bounding) const {
 }
 
 void MyGrid::CalculateProgress() {
+    assert(IsShaped() && "MyGrid::CalculateProgress: the board is not built at its size");
     int count = 0;
     for (int h = 1; h < m_height - 1; ++h) {
         const auto row = m_cellsState[h];
@@ -310,6 +318,8 @@ bool MyGrid::SetCapturingCell(Vec2 pos) {
 }
 
 void MyGrid::AppendCapturingCollider(Int2 coord) {
+    assert(m_cellsState.Contains(coord) &&
+           "MyGrid::AppendCapturingCollider: cell outside the board");
     IntRect& b = m_capturingColliderBounding;
     if (m_capturingCollider) {
         const Int2 d = coord - Int2{b.x, b.y};
@@ -383,6 +393,7 @@ void MyGrid::ResetCapturingGrid() {
 
 void MyGrid::CaptureArea() {
     if (!IsBuilt()) return;
+    assert(IsShaped() && "MyGrid::CaptureArea: the board's size changed since it was built");
     MyAlgorithm::Matrix<CellType> flags(m_width, m_height);
     {
         const CellState* states = m_cellsState.Data();

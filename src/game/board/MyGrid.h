@@ -113,11 +113,13 @@ public:
     // Rebuilds the wall colliders (Captured cells) and the space colliders (the other cells
     // and the frame outside the board), then recomputes the progress. After a capture
     // (`checkSpawnIWBGhost`) the wall rectangles also go to the in-wall enemy spawning.
-    // Call outside the physics step (a frame update, a routine or a contact hook).
+    // Call after BuildEmptyGrid, outside the physics step (a frame update, a routine or a
+    // contact hook).
     void CreateColliders(bool checkSpawnIWBGhost);
-    // Gives `parent` one box collider per rectangle of `flags` (which it overwrites) and per
-    // rectangle of `extraColliders`, if given, and no other. Colliders over rectangles that
-    // stay are kept as they are; the others are moved, added or removed (at the frame's end).
+    // Gives `parent` one box collider per rectangle of `flags` (shaped like the board, which it
+    // overwrites) and per rectangle of `extraColliders`, if given, and no other. Colliders over
+    // rectangles that stay are kept as they are; the others are moved, added or removed (at
+    // the frame's end).
     void CreateColliders(MyAlgorithm::Matrix<MyAlgorithm::CellStatus>& flags,
                          engine::GameObject* parent, bool checkSpawnIWBGhost,
                          const std::vector<engine::IntRect>* extraColliders);
@@ -163,6 +165,10 @@ public:
     void DestroyACell(engine::Vec2 pos);
 
 private:
+    // Built, at the size the scene set (the marks and colliders are made at that size).
+    bool IsShaped() const {
+        return IsBuilt() && m_cellsState.Width() == m_width && m_cellsState.Height() == m_height;
+    }
     bool HeroRoundsUp() const;
     void RemoveBoxColliders(engine::GameObject& parent);
     // A collider of the walls or the space with the rectangle it covers.

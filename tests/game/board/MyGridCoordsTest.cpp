@@ -232,5 +232,46 @@ TEST_F(BoardScene, LevelStartRunsItsStepsInOrder) {
     EXPECT_EQ(ghosts->gameObject().Children().size(), 2u);
 }
 
+
+// Mistakes in using the board stop a debug build at once, naming the mistake, instead of
+// writing a neighbouring cell or reading past the board.
+class BoardContracts : public BoardScene {};
+
+TEST_F(BoardContracts, OutOfRangeCellsAndCallsOutOfOrderAssert) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserts are compiled out";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Build({.width = 6, .height = 5});
+    struct Case {
+        const char* name;
+        std::function<void(MyGrid&)> mistake;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a column past the row",
+         [](MyGrid& g) {
+             MyGrid::StateMatrix m(3, 3);
+             m[0][3] = g.CellsState()[0][0];  // would write cell (0, 1)
+         },
+         "column outside the matrix"},
+        {"a cell off the matrix", [](MyGrid&) { MyGrid::StateMatrix(3, 3).At({-1, 0}); },
+         "Matrix::At: cell outside the matrix"},
+        {"a cell off the board", [](MyGrid& g) { g.SetCapturedCell(6, 0); },
+         "MyGrid::SetCapturedCell: cell outside the board"},
+        {"a tile off the board", [](MyGrid& g) { g.SetTile(0, 5, nullptr); },
+         "MyGrid::SetTile: cell outside the board"},
+        {"walls before the board is rebuilt at a new size",
+         [](MyGrid& g) {
+             g.m_width = 8;
+             g.CreateColliders(false);
+         },
+         "MyGrid::CreateColliders: the board is not built at its size"},
+    };
+    for (const Case& c : cases)
+        EXPECT_DEATH(c.mistake(*grid), c.message) << c.name;
+#endif
+}
+
 }  // namespace
 }  // namespace board_test
