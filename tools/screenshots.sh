@@ -156,7 +156,7 @@ for lang in en vi; do
   if wanted menu_$lang; then
     # shellcheck disable=SC2046
     replay "$work/menu_$lang.replay" "${opts[@]}" $(saved_run 3 4) <<<"wait 400"
-    shot menu_$lang $big "$work/menu_$lang.replay" --frames 200
+    shot menu_$lang $big "$work/menu_$lang.replay" --until $menu/MenuButtons/ResumeButton+160
   fi
   if wanted dialog_$lang; then
     replay "$work/dialog_$lang.replay" "${opts[@]}" <<EOF
@@ -210,9 +210,9 @@ $to_menu
 tap $menu/MenuButtons/MoreButtons/GuideButton
 wait 40
 tap $popups/GuideDialog/Panel/Tabs/Tab${tab%%:*}
-wait 150
+wait 200
 EOF
-  shot "$name" $big "$work/$name.replay"
+  shot "$name" $big "$work/$name.replay" --until $popups/GuideDialog+189
 done
 
 # The pause dialog a moment into the first level, in a landscape and a portrait window; from
@@ -235,9 +235,9 @@ if wanted layout_editor; then
   replay "$work/layout_editor.replay" <<EOF
 $pause
 tap $dialogs/PauseDialog/Panel/ChangeLayoutButton
-wait 60
+wait 100
 EOF
-  shot layout_editor $big "$work/layout_editor.replay"
+  shot layout_editor $big "$work/layout_editor.replay" --until $dialogs/PauseDialog/ChangeControlLayoutPanel+60
 fi
 
 # The bot plays the first level of a new run; the frames show a trail on its way.
