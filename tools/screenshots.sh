@@ -300,12 +300,16 @@ if wanted log_console || wanted settings_editor || wanted settings_clear_all; th
   export DISPLAY
 fi
 
-# window_shot NAME STEP...: a step is "key KEY", "click X Y" (window pixels), "type TEXT" or
-# "sleep SECONDS"; the game starts on a fresh data folder and shows its menu first.
+# window_shot NAME [--until PATH+N] STEP...: a step is "key KEY", "click X Y" (window pixels),
+# "type TEXT" or "sleep SECONDS"; the game starts on a fresh data folder and shows its menu
+# first. With --until the game stops itself at that screen (and a step that missed it fails the
+# shot); without, it is stopped after the steps.
 window_shot() {
   local name=$1; shift
+  local until=()
+  if [ "${1:-}" = --until ]; then until=(--until "$2"); shift 2; fi
   "$bin" --seed $seed --size $big --data-dir "$work/$name.data" --screenshot "$work/$name.png" \
-    >"$work/$name.log" 2>&1 &
+    "${until[@]}" >"$work/$name.log" 2>&1 &
   game=$!
   local win=""
   for _ in $(seq 100); do
@@ -328,17 +332,22 @@ window_shot() {
     esac >/dev/null 2>&1 || fail "$name" "xdotool could not do: $step"
     sleep 0.5
   done
-  sleep 0.5
-  kill -0 $game 2>/dev/null || fail "$name" "the game crashed"
-  kill -TERM $game
-  wait $game || fail "$name" "the game ended with exit code $? on SIGTERM"
+  if [ ${#until[@]} -gt 0 ]; then
+    for _ in $(seq 30); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+  else
+    sleep 0.5
+    kill -0 $game 2>/dev/null || fail "$name" "the game crashed"
+  fi
+  kill -TERM $game 2>/dev/null || true
+  wait $game || fail "$name" "the game ended with exit code $?"
   game=""
   keep "$name"
 }
 wanted log_console && window_shot log_console "key F9"
 # The editor stores what is typed: the language turns to Vietnamese behind it.
 wanted settings_editor && window_shot settings_editor "key F10" "click 645 141" "type 1" "key Return"
-wanted settings_clear_all && window_shot settings_clear_all "key F10" "click 1056 637"
+wanted settings_clear_all && window_shot settings_clear_all \
+  --until $menu/ConfirmDialog/Content/Panel/YesNoButtons/YesButton+20 "key F10" "click 1056 637"
 
 for n in "${only[@]}"; do
   [[ "$made_names" == *" $n "* ]] || fail "$n" "no such shot (the names are those of docs/screenshots)"
