@@ -64,11 +64,11 @@ void GameObject::Awaken() {
     if (ActiveInHierarchy()) NotifyEnable(true);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, bool frameHooks) {
     Component& ref = *c;
     ref.m_gameObject = this;
     m_components.push_back(std::move(c));
-    m_runtime.RegisterComponent(ref);
+    if (frameHooks) m_runtime.RegisterComponent(ref);
     bool building = false;
     for (GameObject* o = this; o; o = o->m_parent) building = building || o->m_building;
     if (building || !ActiveInHierarchy() || m_destroyRequested) return;

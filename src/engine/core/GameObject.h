@@ -56,7 +56,7 @@ public:
         auto c = std::make_unique<T>();
         T& ref = *c;
         if constexpr (!std::is_same_v<Init, std::nullptr_t>) init(ref);
-        Attach(std::move(c));
+        Attach(std::move(c), HasFrameHooks<T>());
         return ref;
     }
     template <typename T>
@@ -92,7 +92,22 @@ private:
     friend class Runtime;
     friend class Component;
     friend class Transform;
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, bool frameHooks);
+    // Whether T overrides Start, Update, FixedUpdate or LateUpdate: only such components are
+    // walked by the frame loop (a board's thousands of colliders are not). A hook T declares
+    // out of reach, or overloads, counts as overridden.
+    template <typename T>
+    static constexpr bool HasFrameHooks() {
+        using Inherited = void (Component::*)();
+        constexpr bool start = requires { requires std::is_same_v<decltype(&T::Start), Inherited>; };
+        constexpr bool update =
+            requires { requires std::is_same_v<decltype(&T::Update), Inherited>; };
+        constexpr bool fixed =
+            requires { requires std::is_same_v<decltype(&T::FixedUpdate), Inherited>; };
+        constexpr bool late =
+            requires { requires std::is_same_v<decltype(&T::LateUpdate), Inherited>; };
+        return !(start && update && fixed && late);
+    }
     void Awaken();                      // Awake + OnEnable of every component, children too
     void NotifyEnable(bool enable);     // OnEnable / OnDisable down the hierarchy
     template <typename T>

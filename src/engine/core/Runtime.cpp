@@ -1,7 +1,9 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cassert>
+#include <cstdint>
 #include <unordered_set>
 
 #include "engine/log/Log.h"
@@ -243,13 +245,21 @@ void Runtime::DestroyPending() {
         }
     }
     if (dead.empty()) return;
-    std::erase_if(m_components, [&](Component* c) { return dead.count(c) > 0; });
+    // An object may hold many thousands of components (a board's walls) of which a few went: a
+    // filter of address bits turns the living away before the set is asked.
+    constexpr std::size_t kFilterBits = 4096;
+    auto bitOf = [](const Component* c) {
+        return (reinterpret_cast<std::uintptr_t>(c) >> 4) & (kFilterBits - 1);
+    };
+    std::bitset<kFilterBits> maybeDead;
+    for (const Component* c : dead) maybeDead.set(bitOf(c));
+    auto isDead = [&](const Component* c) { return maybeDead.test(bitOf(c)) && dead.count(c); };
+    std::erase_if(m_components, [&](Component* c) { return isDead(c); });
     // Components destroyed on their own leave their object.
     for (auto& o : m_objects) {
         if (deadObjects.count(o.get())) continue;
-        std::erase_if(o->m_components, [&](const std::unique_ptr<Component>& c) {
-            return dead.count(c.get()) > 0;
-        });
+        std::erase_if(o->m_components,
+                      [&](const std::unique_ptr<Component>& c) { return isDead(c.get()); });
     }
     std::erase_if(m_objects, [&](const std::unique_ptr<GameObject>& o) {
         return deadObjects.count(o.get()) > 0;

@@ -116,7 +116,7 @@ public:
     void Quit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
 
-    // Internal: the component registry that keeps the creation order of components.
+    // Internal: the registry of components with frame hooks, in creation order.
     void RegisterComponent(Component& c);
 
 private:
@@ -133,7 +133,9 @@ private:
     Random m_random;
     RoutineScheduler m_routines{m_clock};
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Component*> m_components;  // creation order; destroyed ones leave at frame end
+    // Components with frame hooks (the others are never walked), in creation order; destroyed
+    // ones leave at frame end.
+    std::vector<Component*> m_components;
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeModule>> m_modules;
     std::vector<RuntimeModule*> m_moduleOrder;
     std::vector<RuntimeModule*> m_frameModules;  // the frame's copy of m_moduleOrder

@@ -179,6 +179,33 @@ TEST_F(LifecycleTest, ComponentsCreatedDuringUpdateStartNextFrame) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
+// Only components with frame hooks are walked by the frame loop; a hook is called however it is
+// declared, and a component without any still gets its other hooks.
+TEST_F(LifecycleTest, FrameHooksAreCalledHoweverTheyAreDeclared) {
+    struct Inherited : Probe {};
+    class Hidden : public Component {
+        void Update() override { g_calls.push_back("hidden.Update"); }
+    };
+    struct Plain : Component {
+        void OnEnable() override { g_calls.push_back("plain.OnEnable"); }
+        void OnDestroy() override { g_calls.push_back("plain.OnDestroy"); }
+    };
+    GameObject& o = h.rt.CreateObject("o");
+    o.AddComponent<Plain>();
+    o.AddComponent<Inherited>([](Probe& p) { p.id = "inherited"; });
+    o.AddComponent<Hidden>();
+    h.rt.Frame(0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"plain.OnEnable", "inherited.Awake",
+                                                 "inherited.OnEnable", "inherited.Start",
+                                                 "inherited.Update", "hidden.Update",
+                                                 "inherited.LateUpdate"}));
+    g_calls.clear();
+    h.rt.Destroy(o);
+    h.rt.Frame(0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"plain.OnDestroy", "inherited.OnDisable",
+                                                 "inherited.OnDestroy"}));
+}
+
 TEST(TransformTest, ChildFollowsParentAndReparentingKeepsWorldPlace) {
     testing_support::Headless h;
     GameObject& parent = h.rt.CreateObject("parent");
