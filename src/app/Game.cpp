@@ -185,6 +185,7 @@ int FinishRecording(Runtime& runtime, const CommandLine& cmd, InputRecording& re
 }  // namespace
 
 int RunGame(const CommandLine& cmd) {
+    StackTrace::PrepareNames();  // meanwhile: configuration, window, first scene
     SceneContext ctx;
     std::string assetDir = AssetDirectory();
     if (assetDir.empty()) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -124,12 +125,20 @@ FrameText Symbolise(std::uintptr_t pc) {
 }
 
 // Names are looked up once per address: a program has a bounded number of call sites.
+struct NameCache {
+    std::mutex lock;
+    std::unordered_map<std::uintptr_t, FrameText> names;
+};
+NameCache& Names() {
+    static NameCache cache;
+    return cache;
+}
+
 const FrameText& Cached(std::uintptr_t pc) {
-    static std::mutex lock;
-    static std::unordered_map<std::uintptr_t, FrameText> cache;
-    std::lock_guard<std::mutex> guard(lock);
-    auto it = cache.find(pc);
-    if (it == cache.end()) it = cache.emplace(pc, Symbolise(pc)).first;
+    NameCache& cache = Names();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto it = cache.names.find(pc);
+    if (it == cache.names.end()) it = cache.names.emplace(pc, Symbolise(pc)).first;
     return it->second;
 }
 
@@ -155,6 +164,19 @@ bool IsLoggingFrame(const std::string& fn) {
 }
 
 }  // namespace
+
+void StackTrace::PrepareNames() {
+    // The cache exists before the worker's future, so at exit the future (which waits for the
+    // worker) goes first and the cache after it.
+    Names();
+    static std::once_flag once;
+    static std::future<void> worker;
+    std::call_once(once, [] {
+        worker = std::async(std::launch::async, [] {
+            Cached(reinterpret_cast<std::uintptr_t>(&StackTrace::PrepareNames));
+        });
+    });
+}
 
 StackTrace StackTrace::Capture(std::source_location at) {
     StackTrace t;
