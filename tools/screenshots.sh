@@ -240,13 +240,14 @@ EOF
   shot layout_editor $big "$work/layout_editor.replay" --until $dialogs/PauseDialog/ChangeControlLayoutPanel+60
 fi
 
-# The bot plays the first level of a new run; the frames show a trail on its way.
+# The bot plays a new run: the frames show a trail on its way (in the second level, landscape;
+# the first, portrait).
 bot() { # name size frames
   "$bin" --autoplay --seed $seed --headless --size "$2" --frames "$3" --data-dir "$work/$1.data" \
     --screenshot "$work/$1.png" >"$work/$1.log" 2>&1 || fail "$1" "the game ended with exit code $?"
   keep "$1"
 }
-wanted play_trail && bot play_trail $big 900
+wanted play_trail && bot play_trail $big 5000
 wanted play_portrait && bot play_portrait $portrait 900
 
 # A run resumed at level 8 with its last life: the mouse leaves the edge, a cat catches its
