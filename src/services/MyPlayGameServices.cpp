@@ -78,7 +78,7 @@ void MyPlayGameServices::Awake() {
 // --- Sign-in ------------------------------------------------------------------------------------
 
 void MyPlayGameServices::SignIn() {
-    assert(m_client && "A copy from a reloaded scene was asked: call MyPlayGameServices::Instance");
+    assert(m_client && "MyPlayGameServices: a copy from a reloaded scene was asked (use Instance)");
     m_state = SignInState::Signing;
     const std::uint64_t attempt = ++m_signInAttempts;
     Ref<MyPlayGameServices> self(this);
@@ -97,12 +97,12 @@ void MyPlayGameServices::SignIn() {
 // --- Scores -------------------------------------------------------------------------------------
 
 void MyPlayGameServices::PostToLeaderboard(std::int64_t score, ResultHandler resultHandler) {
-    assert(m_client && "A copy from a reloaded scene was asked: call MyPlayGameServices::Instance");
+    assert(m_client && "MyPlayGameServices: a copy from a reloaded scene was asked (use Instance)");
     m_client->ReportScore(score, m_leaderboardId, std::move(resultHandler));
 }
 
 void MyPlayGameServices::GetLeaderboardPage(ScoreStart start, PageCallback callback) {
-    assert(m_client && "A copy from a reloaded scene was asked: call MyPlayGameServices::Instance");
+    assert(m_client && "MyPlayGameServices: a copy from a reloaded scene was asked (use Instance)");
     Ref<MyPlayGameServices> self(this);
     m_client->LoadScores(
         m_leaderboardId, start, m_leaderboardSize, ScoreCollection::Public, ScoreTimeSpan::AllTime,

@@ -41,7 +41,7 @@ public:
     explicit operator bool() const { return Alive(); }
     T* operator->() const {
         T* p = Get();
-        assert(p && "Used a handle whose object is gone: test it first");
+        assert(p && "Ref: used a handle whose object is gone (test it first)");
         return p;
     }
     T& operator*() const { return *operator->(); }

@@ -333,7 +333,7 @@ void Input::ReportDirection(int key, bool down) {
 
 const Touch& Input::GetTouch(int index) const {
     // Asking past TouchCount(): loop over 0..TouchCount()-1 only.
-    assert(index >= 0 && index < TouchCount());
+    assert(index >= 0 && index < TouchCount() && "Input::GetTouch: no touch with that index");
     return m_touches[size_t(index)];
 }
 

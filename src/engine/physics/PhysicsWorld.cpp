@@ -166,7 +166,8 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
     // Box2D forbids changing the world during its step; our contact hooks run after it.
-    assert(!m_world->IsLocked() && "A collider entered the world during the physics step");
+    assert(!m_world->IsLocked() &&
+           "PhysicsWorld::AddCollider: a collider entered the world during the physics step");
     if (c.m_world) return;
     c.m_world = this;
     c.m_index = m_colliders.size();
@@ -175,7 +176,8 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
-    assert(!m_world->IsLocked() && "A collider left the world during the physics step");
+    assert(!m_world->IsLocked() &&
+           "PhysicsWorld::RemoveCollider: a collider left the world during the physics step");
     if (c.m_world != this) return;
     Detach(c);
     Collider2D* last = m_colliders.back();
@@ -186,7 +188,8 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
-    assert(!m_world->IsLocked() && "A body entered the world during the physics step");
+    assert(!m_world->IsLocked() &&
+           "PhysicsWorld::AddBody: a body entered the world during the physics step");
     if (rb.m_world) return;
     GameObject& object = rb.gameObject();
     if (m_bodyByObject.count(&object)) {
@@ -233,7 +236,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
-    assert(!m_world->IsLocked() && "A body left the world during the physics step");
+    assert(!m_world->IsLocked() &&
+           "PhysicsWorld::RemoveBody: a body left the world during the physics step");
     if (rb.m_world != this) return;
     rb.m_velocity = V(rb.m_body->GetLinearVelocity());
     std::vector<Collider2D*> colliders = std::move(rb.m_colliders);
@@ -475,7 +479,8 @@ void PhysicsWorld::RefreshShape(Collider2D& c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider2D& c) {
-    assert(!m_world->IsLocked() && "A collider was changed during the physics step");
+    assert(!m_world->IsLocked() &&
+           "PhysicsWorld::ColliderChanged: a collider was changed during the physics step");
     if (!c.m_fixture) return;
     if (c.isTrigger != c.m_built.trigger)
         RecreateFixture(c);

@@ -11,7 +11,8 @@ namespace engine {
 void ExpandCollapseOnClick::SetSizeChangesHandler(ISizeChangesHandler* handler) {
     auto* component = dynamic_cast<Component*>(handler);
     // The handler's life is watched through its component: a plain object cannot be.
-    assert((handler == nullptr || component) && "the size-changes handler must be a Component");
+    assert((handler == nullptr || component) &&
+           "ExpandCollapseOnClick::SetSizeChangesHandler: the handler is not a Component");
     m_handler = component ? handler : nullptr;
     m_handlerLife = component;
 }

@@ -25,7 +25,8 @@ public:
     const std::shared_ptr<Models>& DataList() const { return m_data; }
     Models& Data() { return *m_data; }
     const TModel& Model(int index) const {
-        assert(index >= 0 && index < int(m_data->size()) && "item index outside the data");
+        assert(index >= 0 && index < int(m_data->size()) &&
+               "RecyclingListViewOf::Model: item index outside the data");
         return (*m_data)[size_t(index)];
     }
     // Appends one model as a new last item (the other items keep their sizes).

@@ -69,7 +69,7 @@ public:
             }
         }
         if (carry != 0) m_ends[ends++] = m_width;
-        assert(begins == ends && "every run begins and ends");
+        assert(begins == ends && "MyAlgorithm: a run of cells without its end");
         m_count = begins;
     }
 
@@ -265,7 +265,8 @@ int FirstUncovered(const std::uint8_t* row, int begin, int end, const Growing* s
 // the rows; only that region is flooded, to list its cells in the flood's order.
 std::optional<std::vector<Int2>> MyAlgorithm::FindTheSmallestArea(Matrix<CellType>& flags) {
     const int width = flags.Width();
-    assert(flags.Size() <= UINT32_MAX && "region numbers are 32-bit: a board of 4G cells?");
+    assert(flags.Size() <= UINT32_MAX &&
+           "MyAlgorithm::FindTheSmallestArea: more cells than 32-bit region numbers");
     Regions regions;
     std::vector<Run> above;
     std::vector<Run> runs;

@@ -43,7 +43,7 @@ constexpr float kNoTrailPause = 0.3f;
 
 void MyGrid::Awake() {
     // A board needs an interior of at least one cell: the progress divides by its size.
-    assert(m_width >= 3 && m_height >= 3 && "board smaller than 3 x 3 cells: a scene error");
+    assert(m_width >= 3 && m_height >= 3 && "MyGrid::Awake: a board smaller than 3 x 3 cells");
     Instance = this;
 }
 
@@ -228,7 +228,7 @@ void MyGrid::CreateColliders(MyAlgorithm::Matrix<CellStatus>& flags, GameObject*
 void MyGrid::ReplaceBoxColliders(GameObject& parent, const std::vector<IntRect>& rects,
                                  std::vector<HeldCollider>& held) {
     assert(std::is_sorted(rects.begin(), rects.end(), FoundBefore) &&
-           "collider rectangles must come in the cover search's order");
+           "MyGrid::ReplaceBoxColliders: rectangles out of the cover search's order");
     std::vector<HeldCollider> now(rects.size());
     std::vector<BoxCollider2D*> spare;
     std::vector<std::size_t> missing;

@@ -95,7 +95,7 @@ void ContourerGhost::AddProtectedCells(std::vector<Int2>& cells) const {
 
 Int2 ContourerGhost::GetNeighborCell(Int2 cellCoord, Vec2 intersectPoint) {
     const MyGrid* grid = MyGrid::Instance.Get();
-    assert(grid && "GetNeighborCell needs the board: no MyGrid in the scene");
+    assert(grid && "ContourerGhost::GetNeighborCell: no board (MyGrid) in the scene");
     const Vec2 c = grid ? grid->CoordToPosition(cellCoord.x, cellCoord.y).XY() : Vec2{};
     const Vec2 p = intersectPoint;
     const float b = (p.y - p.x) - (c.y - c.x);  // > 0 above the rising diagonal
@@ -131,7 +131,7 @@ void ContourerGhost::Start() {
 
 void ContourerGhost::StartAt(Int2 corner) {
     const MyGrid* grid = MyGrid::Instance.Get();
-    assert(grid && grid->IsBuilt() && "a contourer is placed only on a built board");
+    assert(grid && grid->IsBuilt() && "ContourerGhost::StartAt: the board is not built");
     if (!grid || !grid->IsBuilt()) return;
     m_destCoord = {std::clamp(corner.x, 0, grid->m_width - 2),
                    std::clamp(corner.y, 0, grid->m_height - 2)};
@@ -180,7 +180,7 @@ bool ContourerGhost::IsExceededDest(Vec2 pos) const {
 
 Int2 ContourerGhost::CalculateNextDest() {
     const MyGrid* grid = MyGrid::Instance.Get();
-    assert(grid && grid->IsBuilt() && "a contourer moves only on a built board");
+    assert(grid && grid->IsBuilt() && "ContourerGhost::CalculateNextDest: the board is not built");
     const MyGrid::StateMatrix& cells = grid->CellsState();
     const Int2 at = m_destCoord;
     // Cells off the board are never read; they count as captured, like the border.

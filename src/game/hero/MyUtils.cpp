@@ -51,7 +51,7 @@ float MyUtils::WorldDistanceToPixels(Runtime& runtime, float distInWorld) {
 
 float MyUtils::WrapAngle(float angle, float min, float max) {
     // A narrower range has holes no whole turn can reach: the caller's mistake.
-    assert(max - min >= 360.f && "WrapAngle needs a range at least 360 degrees wide");
+    assert(max - min >= 360.f && "MyUtils::WrapAngle: the range is narrower than 360 degrees");
     if (!std::isfinite(angle)) return angle;
     // Whole turns at once, in double: adding 360 at a time would never end for angles so
     // large that 360 is below their float precision.

@@ -35,7 +35,7 @@ void DontDestroyObject::Awake() {
         engine::Log::Error("DontDestroyObject: \"" + name + "\" carries the keep-alive id " +
                            std::to_string(m_instanceID) + " of \"" + first +
                            "\"; every kept object needs an id of its own");
-        assert(!"Two different objects carry the same keep-alive id: give each its own");
+        assert(!"DontDestroyObject::Awake: two different objects carry the same keep-alive id");
         runtime().DontDestroyOnLoad(gameObject());
         return;
     }
