@@ -94,7 +94,7 @@ private:
     friend class Transform;
     void Attach(std::unique_ptr<Component> c, bool frameHooks);
     // Whether T overrides Start, Update, FixedUpdate or LateUpdate: only such components are
-    // walked by the frame loop (a board's thousands of colliders are not). A hook T declares
+    // walked by the frame loop (thousands of static colliders are not). A hook T declares
     // out of reach, or overloads, counts as overridden.
     template <typename T>
     static constexpr bool HasFrameHooks() {

@@ -245,8 +245,9 @@ void Runtime::DestroyPending() {
         }
     }
     if (dead.empty()) return;
-    // An object may hold many thousands of components (a board's walls) of which a few went: a
-    // filter of address bits turns the living away before the set is asked.
+    // An object may hold many thousands of components (the colliders of a large grid) of
+    // which a few went: a filter of address bits turns the living away before the set is
+    // asked.
     constexpr std::size_t kFilterBits = 4096;
     auto bitOf = [](const Component* c) {
         return (reinterpret_cast<std::uintptr_t>(c) >> 4) & (kFilterBits - 1);
