@@ -68,6 +68,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool frameHooks) {
     Component& ref = *c;
     ref.m_gameObject = this;
     m_components.push_back(std::move(c));
+    m_runtime.HierarchyChanged();
     if (frameHooks) m_runtime.RegisterComponent(ref);
     bool building = false;
     for (GameObject* o = this; o; o = o->m_parent) building = building || o->m_building;
@@ -91,6 +92,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    m_runtime.HierarchyChanged();
     transform.m_version = oldVersion + 1;  // the sum with the new parents' versions only grows
     if (keepWorldPosition) {
         transform.SetPosition(world);

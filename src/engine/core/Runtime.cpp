@@ -41,6 +41,7 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
     auto o = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *o;
     m_objects.push_back(std::move(o));
+    HierarchyChanged();
     if (parent) {
         ref.m_parent = parent;
         parent->m_children.push_back(&ref);
@@ -63,6 +64,7 @@ void Runtime::Destroy(GameObject& object) {
     assert(&object.GetRuntime() == this &&
            "Runtime::Destroy: the object belongs to another runtime");
     if (object.m_destroyRequested) return;
+    HierarchyChanged();
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -75,6 +77,7 @@ void Runtime::Destroy(GameObject& object) {
 
 void Runtime::Destroy(Component& component) {
     if (component.m_destroyRequested) return;
+    HierarchyChanged();
     component.m_destroyRequested = true;
     m_pendingComponentDestroy.push_back(&component);
 }
@@ -255,6 +258,7 @@ void Runtime::DestroyPending() {
     std::bitset<kFilterBits> maybeDead;
     for (const Component* c : dead) maybeDead.set(bitOf(c));
     auto isDead = [&](const Component* c) { return maybeDead.test(bitOf(c)) && dead.count(c); };
+    HierarchyChanged();
     std::erase_if(m_components, [&](Component* c) { return isDead(c); });
     // Components destroyed on their own leave their object.
     for (auto& o : m_objects) {

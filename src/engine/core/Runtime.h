@@ -116,6 +116,13 @@ public:
     void Quit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
 
+    // Changes whenever an object is created, destroyed or given another parent, a component
+    // is added or destroyed, or interface siblings are reordered: what is worked out from
+    // the objects' children and components holds while it stays the same. (Not covered:
+    // active and enabled flags, and component fields.)
+    std::uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
+    void HierarchyChanged() { ++m_hierarchyVersion; }
+
     // Internal: the registry of components with frame hooks, in creation order.
     void RegisterComponent(Component& c);
 
@@ -143,6 +150,7 @@ private:
     std::map<int, SceneBuilder> m_scenes;
     std::vector<GameObject*> m_pendingDestroy;
     std::vector<Component*> m_pendingComponentDestroy;
+    std::uint64_t m_hierarchyVersion = 1;
     int m_activeScene = -1;
     int m_pendingScene = -1;
     bool m_quitRequested = false;

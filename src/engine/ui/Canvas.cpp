@@ -95,74 +95,108 @@ void Canvas::OnDestroy() {
 
 // --- The tree walk ------------------------------------------------------------------------
 
-namespace {
-
-template <typename T>
-T* EnabledComponent(const GameObject& o) {
-    T* c = o.GetComponent<T>();
-    return c && c->Enabled() ? c : nullptr;
+// The tree as the hierarchy now has it: every object under the canvas (inactive ones too,
+// their flags are read at each walk) in drawing order, with the components the walk reads.
+// Made again only when the hierarchy changed, so the walks search for nothing.
+void Canvas::BuildTree() {
+    const std::uint64_t version = runtime().HierarchyVersion();
+    if (m_treeVersion == version && !m_tree.empty()) return;
+    m_tree.clear();
+    m_treeGraphics.clear();
+    AddToTree(gameObject());
+    m_treeVersion = version;
 }
 
-}  // namespace
-
-void Canvas::Walk(GameObject& o, const UIFrame& parentFrame, const UIRenderState& parent,
-                  bool parentBlocks, bool isRoot) {
-    if (!o.ActiveSelf() || o.IsDestroyRequested()) return;
-    UIRenderState state = parent;
-    if (isRoot) {
-        state.frame = RootFrame();
-    } else if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
-        state.frame = RectTransform::ChildFrame(parentFrame, *rt);
-    } else {
-        state.frame = parentFrame;
-    }
-    state.rect = state.frame.Screen();
-    bool blocks = parentBlocks;
-    if (const CanvasGroup* g = EnabledComponent<CanvasGroup>(o)) {
-        state.alpha = (g->ignoreParentGroups ? 1.f : state.alpha) * Clamp(g->alpha, 0.f, 1.f);
-        state.interactable = (g->ignoreParentGroups || state.interactable) && g->interactable;
-        blocks = (g->ignoreParentGroups || blocks) && g->blocksRaycasts;
-    }
-    Node node{&o, state, blocks, int(m_graphics.size()), 0};
-    for (const auto& c : o.Components()) {
-        auto* g = dynamic_cast<UIGraphic*>(c.get());
-        if (g && g->Enabled()) m_graphics.push_back(g);
-    }
-    node.endGraphic = int(m_graphics.size());
-    m_nodes.push_back(node);
-
-    UIRenderState childState = state;
-    if (EnabledComponent<UIRectMask>(o)) {
-        childState.clip = state.clipped ? RectIntersection(state.clip, state.rect) : state.rect;
-        childState.clipped = true;
-    }
-    UIFrame childBase = state.frame;
-    if (const UISelectable* s = EnabledComponent<UISelectable>(o);
-        s && s->pressedContentOffset != Vec2{} &&
-        s->CurrentState() == UISelectable::State::Pressed) {
-        childBase.offset += Vec2{s->pressedContentOffset.x * state.frame.scale.x,
-                                 s->pressedContentOffset.y * state.frame.scale.y};
-    }
-    // The children go on a stack shared by the whole walk (it keeps its room from frame to
-    // frame), read by index: the walk below them pushes more.
+void Canvas::AddToTree(GameObject& o) {
+    // A destruction request changes the hierarchy's version: leaving them out is safe.
+    if (o.IsDestroyRequested()) return;
+    const size_t index = m_tree.size();
+    TreeEntry e{&o,
+                o.GetComponent<RectTransform>(),
+                o.GetComponent<CanvasGroup>(),
+                o.GetComponent<UIRectMask>(),
+                o.GetComponent<UISelectable>(),
+                int(m_treeGraphics.size()),
+                0,
+                0};
+    for (const auto& c : o.Components())
+        if (auto* g = dynamic_cast<UIGraphic*>(c.get())) m_treeGraphics.push_back(g);
+    e.endGraphic = int(m_treeGraphics.size());
+    m_tree.push_back(e);
     const size_t first = m_childStack.size();
     RectTransform::AppendOrderedChildren(o, m_childStack);
     const size_t end = m_childStack.size();
     for (size_t i = first; i < end; ++i) {
         GameObject* ch = m_childStack[i];
         if (ch->GetComponent<Canvas>()) continue;  // a nested canvas draws itself
-        Walk(*ch, childBase, childState, blocks, false);
+        AddToTree(*ch);
     }
     m_childStack.resize(first);
+    m_tree[index].end = int(m_tree.size());
+}
+
+namespace {
+
+template <typename T>
+const T* IfEnabled(const T* c) {
+    return c && c->Enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+void Canvas::Walk(int index, const UIFrame& parentFrame, const UIRenderState& parent,
+                  bool parentBlocks, bool isRoot) {
+    const TreeEntry& e = m_tree[size_t(index)];
+    GameObject& o = *e.object;
+    if (!o.ActiveSelf()) return;
+    UIRenderState state = parent;
+    if (isRoot) {
+        state.frame = RootFrame();
+    } else if (e.rect) {
+        state.frame = RectTransform::ChildFrame(parentFrame, *e.rect);
+    } else {
+        state.frame = parentFrame;
+    }
+    state.rect = state.frame.Screen();
+    bool blocks = parentBlocks;
+    if (const CanvasGroup* g = IfEnabled(e.group)) {
+        state.alpha = (g->ignoreParentGroups ? 1.f : state.alpha) * Clamp(g->alpha, 0.f, 1.f);
+        state.interactable = (g->ignoreParentGroups || state.interactable) && g->interactable;
+        blocks = (g->ignoreParentGroups || blocks) && g->blocksRaycasts;
+    }
+    Node node{&o, state, blocks, int(m_graphics.size()), 0};
+    for (int i = e.firstGraphic; i < e.endGraphic; ++i) {
+        UIGraphic* g = m_treeGraphics[size_t(i)];
+        if (g->Enabled()) m_graphics.push_back(g);
+    }
+    node.endGraphic = int(m_graphics.size());
+    m_nodes.push_back(node);
+
+    UIRenderState childState = state;
+    if (IfEnabled(e.mask)) {
+        childState.clip = state.clipped ? RectIntersection(state.clip, state.rect) : state.rect;
+        childState.clipped = true;
+    }
+    UIFrame childBase = state.frame;
+    if (const UISelectable* s = IfEnabled(e.selectable);
+        s && s->pressedContentOffset != Vec2{} &&
+        s->CurrentState() == UISelectable::State::Pressed) {
+        childBase.offset += Vec2{s->pressedContentOffset.x * state.frame.scale.x,
+                                 s->pressedContentOffset.y * state.frame.scale.y};
+    }
+    for (int c = index + 1; c < e.end; c = m_tree[size_t(c)].end)
+        Walk(c, childBase, childState, blocks, false);
 }
 
 void Canvas::BuildNodes() {
     m_nodes.clear();
     m_graphics.clear();
     if (!IsActiveAndEnabled()) return;
+    BuildTree();
+    if (m_tree.empty()) return;  // the canvas's object is being destroyed
     UIRenderState root;
     root.canvas = this;
-    Walk(gameObject(), RootFrame(), root, true, true);
+    Walk(0, RootFrame(), root, true, true);
 }
 
 GameObject* Canvas::Raycast(Vec2 screen) {
@@ -193,8 +227,80 @@ void Canvas::LayoutWalk(GameObject& o) {
     }
 }
 
+// The layout walk's tree: every object under the canvas in child order (nested canvases as
+// leaves), with the interface behaviours of each and their places among its components.
+void Canvas::BuildLayoutTree() {
+    const std::uint64_t version = runtime().HierarchyVersion();
+    if (m_layoutVersion == version && !m_layoutTree.empty()) return;
+    m_layoutTree.clear();
+    m_layoutBehaviours.clear();
+    AddToLayoutTree(gameObject(), false);
+    m_layoutVersion = version;
+}
+
+void Canvas::AddToLayoutTree(GameObject& o, bool nestedCanvas) {
+    const size_t index = m_layoutTree.size();
+    m_layoutTree.push_back({&o, 0, nestedCanvas, int(m_layoutBehaviours.size()), 0});
+    if (!nestedCanvas) {
+        const auto& comps = o.Components();
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (auto* b = dynamic_cast<UIBehaviour*>(comps[i].get()))
+                m_layoutBehaviours.push_back({b, i});
+        m_layoutTree[index].endBehaviour = int(m_layoutBehaviours.size());
+        for (GameObject* ch : o.Children()) AddToLayoutTree(*ch, ch->GetComponent<Canvas>());
+    }
+    m_layoutTree[index].end = int(m_layoutTree.size());
+}
+
+// Entry `index` as LayoutWalk would go through it, while the hierarchy is the one the tree
+// was made from; from the moment a layout changes it, the rest goes the live way (the same
+// children as LayoutWalk's copy, the components from where the tree left off). Answers
+// whether the hierarchy is still unchanged.
+bool Canvas::LayoutFromTree(int index) {
+    const LayoutEntry& e = m_layoutTree[size_t(index)];
+    GameObject& o = *e.object;
+    if (!o.ActiveSelf() || o.IsDestroyRequested()) return true;
+    auto unchanged = [this] { return runtime().HierarchyVersion() == m_layoutVersion; };
+    bool cached = true;
+    for (int c = index + 1; c < e.end; c = m_layoutTree[size_t(c)].end) {
+        const LayoutEntry& child = m_layoutTree[size_t(c)];
+        if (cached) {
+            if (!child.nestedCanvas) cached = LayoutFromTree(c);
+        } else if (!child.object->GetComponent<Canvas>()) {
+            LayoutWalk(*child.object);
+        }
+    }
+    size_t next = 0;  // the first component the live way goes through
+    if (cached) {
+        for (int i = e.firstBehaviour; i < e.endBehaviour; ++i) {
+            const LayoutBehaviour& b = m_layoutBehaviours[size_t(i)];
+            if (b.behaviour->Enabled()) b.behaviour->OnCanvasLayout();
+            next = b.component + 1;
+            if (!unchanged()) {
+                cached = false;
+                break;
+            }
+        }
+        if (cached) return true;
+    }
+    const auto& comps = o.Components();
+    for (size_t i = next; i < comps.size(); ++i) {
+        auto* b = dynamic_cast<UIBehaviour*>(comps[i].get());
+        if (b && b->Enabled()) b->OnCanvasLayout();
+    }
+    return false;
+}
+
 void Canvas::UpdateLayout() {
-    if (IsActiveAndEnabled()) LayoutWalk(gameObject());
+    if (!IsActiveAndEnabled()) return;
+    if (m_layingOut) {  // a layout asked for another: the tree is in use
+        LayoutWalk(gameObject());
+        return;
+    }
+    m_layingOut = true;
+    BuildLayoutTree();
+    LayoutFromTree(0);
+    m_layingOut = false;
 }
 
 void Canvas::Draw(Renderer& renderer) {

@@ -15,6 +15,7 @@
 // assembling a scene (modules must not be created inside a module hook).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,8 +24,13 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Renderer;
+class RectTransform;
+class UIBehaviour;
 class UIGraphic;
+class UIRectMask;
+class UISelectable;
 
 class Canvas : public Component {
 public:
@@ -82,14 +88,47 @@ private:
         bool blocksRaycasts;
         int firstGraphic, endGraphic;  // into m_graphics
     };
+    // An object of the tree and what the walk reads of it (the first of each kind, as
+    // GetComponent finds it; every graphic in component order).
+    struct TreeEntry {
+        GameObject* object;
+        const RectTransform* rect;
+        const CanvasGroup* group;
+        const UIRectMask* mask;
+        const UISelectable* selectable;
+        int firstGraphic, endGraphic;  // into m_treeGraphics
+        int end;                       // the entry after its subtree
+    };
+    void BuildTree();
+    void AddToTree(GameObject& o);
     void BuildNodes();
-    void Walk(GameObject& o, const UIFrame& parentFrame, const UIRenderState& parent, bool blocks,
+    void Walk(int entry, const UIFrame& parentFrame, const UIRenderState& parent, bool blocks,
               bool isRoot);
     void LayoutWalk(GameObject& o);
+    struct LayoutEntry {
+        GameObject* object;
+        int end;            // the entry after its subtree
+        bool nestedCanvas;  // a child with a canvas of its own: not walked
+        int firstBehaviour, endBehaviour;  // into m_layoutBehaviours
+    };
+    struct LayoutBehaviour {
+        UIBehaviour* behaviour;
+        size_t component;  // its index among its object's components
+    };
+    void BuildLayoutTree();
+    void AddToLayoutTree(GameObject& o, bool nestedCanvas);
+    bool LayoutFromTree(int index);
 
     std::vector<Node> m_nodes;
     std::vector<UIGraphic*> m_graphics;
     std::vector<GameObject*> m_childStack;  // the children the walks are going through
+    std::vector<TreeEntry> m_tree;
+    std::vector<UIGraphic*> m_treeGraphics;
+    std::uint64_t m_treeVersion = 0;
+    std::vector<LayoutEntry> m_layoutTree;
+    std::vector<LayoutBehaviour> m_layoutBehaviours;
+    std::uint64_t m_layoutVersion = 0;
+    bool m_layingOut = false;
     int m_overlayId = 0;
     bool m_registered = false;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -151,6 +152,7 @@ void RectTransform::SetSiblingIndex(int index) {
     std::erase(order, &gameObject());
     index = std::clamp(index, 0, int(order.size()));
     order.insert(order.begin() + index, &gameObject());
+    gameObject().GetRuntime().HierarchyChanged();
     // Every sibling gets its place, so that children added later come after all of them.
     for (size_t i = 0; i < order.size(); ++i) {
         if (RectTransform* rt = order[i]->GetComponent<RectTransform>()) {

@@ -3,21 +3,34 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIImage.h"
 
 namespace engine {
 
+// Asked every frame: what is found in the hierarchy is kept while it does not change.
+void UISelectable::FindAround() const {
+    const std::uint64_t version = runtime().HierarchyVersion();
+    if (m_foundVersion == version) return;
+    m_ownGraphic = GetComponent<UIGraphic>();
+    m_groups.clear();
+    for (const GameObject* o = &gameObject(); o; o = o->Parent())
+        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>()) m_groups.push_back(g);
+    m_foundVersion = version;
+}
+
 UIGraphic* UISelectable::TargetGraphic() const {
     if (UIGraphic* g = targetGraphic.Get()) return g;
-    return GetComponent<UIGraphic>();
+    FindAround();
+    return m_ownGraphic;
 }
 
 bool UISelectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled()) return false;
-    for (const GameObject* o = &gameObject(); o; o = o->Parent()) {
-        const CanvasGroup* g = o->GetComponent<CanvasGroup>();
-        if (!g || !g->Enabled()) continue;
+    FindAround();
+    for (const CanvasGroup* g : m_groups) {
+        if (!g->Enabled()) continue;
         if (!g->interactable) return false;
         if (g->ignoreParentGroups) break;
     }

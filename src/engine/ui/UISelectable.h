@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class CanvasGroup;
 class UIGraphic;
 
 class UISelectable : public UIBehaviour,
@@ -63,6 +64,13 @@ public:
     void OnPointerExit(PointerEventData& event) override;
 
 private:
+    void FindAround() const;
+
+    // The first UIGraphic here and the canvas groups here and above (the first of each
+    // object), as the hierarchy was at version m_foundVersion.
+    mutable std::uint64_t m_foundVersion = 0;
+    mutable UIGraphic* m_ownGraphic = nullptr;
+    mutable std::vector<const CanvasGroup*> m_groups;
     std::int64_t m_pressingPointer = 0;
     bool m_pressed = false;
     std::vector<std::int64_t> m_inside;  // pointers over it

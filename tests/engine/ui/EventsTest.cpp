@@ -161,6 +161,52 @@ TEST_F(EventsTest, TopMostWidgetTakesTheClickAndAModalBlockerGuardsWhatIsBehind)
     EXPECT_EQ(over, 3);
 }
 
+TEST_F(EventsTest, TheHitFollowsEveryChangeOfTheTree) {
+    int lowerClicks = 0, upperClicks = 0;
+    UIButton& lower = Button("Lower", {600, 360}, lowerClicks);
+    UIButton& upper = Button("Upper", {700, 360}, upperClicks);
+    RectTransform& aside = Box("Aside", {100, 100}, {50, 50});
+    const Vec2 overlap{650, 360};
+    GameObject* hit = &upper.gameObject();
+    auto expectHit = [&](GameObject* want, const char* after) {
+        h.Run(1);
+        EXPECT_EQ(events.RaycastAll(overlap), want) << after;
+    };
+    MoveTo(overlap);
+    expectHit(hit, "the start");
+    expectHit(hit, "a frame without change");
+
+    // Each change of the tree between two frames, in turn.
+    upper.rectTransform().SetParent(&aside, false);
+    expectHit(&lower.gameObject(), "the upper button moved under another parent");
+    upper.rectTransform().SetParent(&canvas.gameObject(), false);
+    expectHit(&upper.gameObject(), "moved back, last among its siblings");
+    lower.rectTransform().SetAsLastSibling();
+    expectHit(&lower.gameObject(), "the lower one brought to the front");
+    h.rt.Destroy(*lower.GetComponent<UIImage>());
+    expectHit(&upper.gameObject(), "the lower one's image destroyed");
+    lower.gameObject().AddComponent<UIImage>();
+    expectHit(&lower.gameObject(), "an image added again");
+    GameObject& cover = CreateUIObject(canvas.gameObject(), "Cover").gameObject();
+    cover.GetComponent<RectTransform>()->Stretch();
+    cover.AddComponent<UIImage>();
+    expectHit(&cover, "a cover over the whole canvas");
+    h.rt.Destroy(cover);
+    expectHit(&lower.gameObject(), "the cover destroyed");
+
+    // A group added above a button after it was used takes its clicks away.
+    Tap(overlap);
+    EXPECT_EQ(lowerClicks, 1);
+    GameObject& group = CreateUIObject(canvas.gameObject(), "Group").gameObject();
+    group.GetComponent<RectTransform>()->Stretch();
+    group.AddComponent<CanvasGroup>().interactable = false;
+    lower.rectTransform().SetParent(&group, false);
+    h.Run(1);
+    EXPECT_FALSE(lower.IsInteractable());
+    Tap(overlap);
+    EXPECT_EQ(lowerClicks, 1);
+}
+
 TEST_F(EventsTest, DragReportsItsMovementInPixelsAndTakesThePressOver) {
     canvas.scaleMode = Canvas::ScaleMode::ConstantPixelSize;
     canvas.constantScale = 2.f;  // the drag threshold of 10 units is 20 pixels

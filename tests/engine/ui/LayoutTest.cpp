@@ -1,6 +1,10 @@
 // The layout step: layout groups stack and grid their children and can size their container,
 // texts can size their height to their lines, and a scroll view scrolls a stacked content
 // within its ends.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "UITestSupport.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UILayoutGroup.h"
@@ -107,6 +111,71 @@ TEST_F(UIFixture, ScrollViewScrollsItsStackedContentWithinTheEnds) {
     // Rows scrolled out of the viewport cannot be hit there (row 9 is at 140 .. 200 now).
     EXPECT_EQ(events.RaycastAll({640, 150}), nullptr);
     EXPECT_EQ(events.RaycastAll({640, 165}), content.gameObject().Children()[9]);
+}
+
+// Records the order of the layout calls. With `growUnder` set, its next call adds a child
+// to that object and a second recorder to the object itself, in the middle of the walk.
+struct LayoutRecorder : UIBehaviour {
+    std::string name;
+    std::vector<std::string>* calls = nullptr;
+    GameObject* growUnder = nullptr;
+    void OnCanvasLayout() override {
+        calls->push_back(name);
+        if (GameObject* parent = std::exchange(growUnder, nullptr)) {
+            auto named = [this](const std::string& n) {
+                return [this, n](LayoutRecorder& r) {
+                    r.name = n;
+                    r.calls = calls;
+                };
+            };
+            CreateUIObject(*parent, "Added").gameObject().AddComponent<LayoutRecorder>(
+                named("added child"));
+            parent->AddComponent<LayoutRecorder>(named("added here"));
+        }
+    }
+};
+
+TEST_F(UIFixture, LayoutRunsChildrenFirstAndAChangeOnTheWayCountsFromTheNextStep) {
+    std::vector<std::string> calls;
+    auto record = [&](GameObject& o, const std::string& name) -> LayoutRecorder& {
+        return o.AddComponent<LayoutRecorder>([&](LayoutRecorder& r) {
+            r.name = name;
+            r.calls = &calls;
+        });
+    };
+    GameObject& panel = Box("Panel", {640, 360}, {400, 400}).gameObject();
+    GameObject& first = CreateUIObject(panel, "First").gameObject();
+    GameObject& second = CreateUIObject(panel, "Second").gameObject();
+    record(first, "first");
+    record(second, "second");
+    record(panel, "panel");
+    record(panel, "panel again");
+    h.Run(2);
+    const std::vector<std::string> steady{"first", "second", "panel", "panel again"};
+    calls.clear();
+    h.Run(1);
+    EXPECT_EQ(calls, steady);
+
+    // The first child's layout adds a child and a layout to the panel: the walk goes on
+    // through the children the panel had and all of its layouts, the new one included; the
+    // new child takes part from the next step.
+    first.GetComponent<LayoutRecorder>()->growUnder = &panel;
+    calls.clear();
+    h.Run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "panel", "panel again",
+                                               "added here"}));
+    calls.clear();
+    h.Run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "added child", "panel",
+                                               "panel again", "added here"}));
+
+    // A hidden child, or a disabled layout, is skipped; a child moved away leaves the walk.
+    second.SetActive(false);
+    panel.GetComponent<LayoutRecorder>()->SetEnabled(false);
+    first.GetComponent<RectTransform>()->SetParent(static_cast<GameObject*>(nullptr));
+    calls.clear();
+    h.Run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"added child", "panel again", "added here"}));
 }
 
 }  // namespace
