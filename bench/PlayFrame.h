@@ -6,6 +6,7 @@
 // test that counts a steady frame's allocations.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -75,6 +76,8 @@ public:
     }
     enum class Change { None, Cell, Whole, Half };
     void Frame(Change change) {
+        m_cellsBefore = MyGrid::Instance->CellsState();  // keeps its room: no allocation
+        m_hierarchyBefore = m_rt->HierarchyVersion();
         if (change != Change::None) {
             Tilemap* map = m_rt->FindComponent<Tilemap>();
             if (change == Change::Whole) {
@@ -96,6 +99,13 @@ public:
         m_rt->Frame(1.f / 60.f);
         ++m_frames;
     }
+    // Whether the last frame was a steady one: it left the board's cells as they were (no
+    // capture, no wall broken by a destroyer) and created or destroyed nothing (no power-up
+    // appearing, no dialog opening).
+    bool Steady() const {
+        return MyGrid::Instance->CellsState() == m_cellsBefore &&
+               m_rt->HierarchyVersion() == m_hierarchyBefore;
+    }
     int Cats() const {
         return int(GhostsManager::Instance->gameObject().GetComponentsInChildren<BaseGhost>().size());
     }
@@ -108,6 +118,8 @@ private:
     const Tile* m_empty = nullptr;
     std::uint64_t m_frames = 0;
     std::vector<const Tile*> m_half;
+    MyGrid::StateMatrix m_cellsBefore;
+    std::uint64_t m_hierarchyBefore = 0;
 };
 
 }  // namespace play_bench

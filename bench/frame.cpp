@@ -13,10 +13,12 @@
 // "Rendered_Autoplay" averages frames of real play: the bot runs, captures, dies and clears
 // levels, with every redraw that brings.
 //
-// "allocs/frame" counts the heap allocations of a frame: a steady frame (no board change, no
-// capture, no dialog opening) makes none.
+// "allocs/frame" counts the heap allocations of a frame, "allocs/steady" those of the steady
+// frames (no capture, no wall broken, nothing created or destroyed): a steady frame makes none.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "AllocationCounter.h"
@@ -32,10 +34,19 @@ using Change = PlayFrame::Change;
 void Run(benchmark::State& state, bool draw, Change change, bool autoplay = false) {
     engine::Log::SetQuiet(std::getenv("MT_BENCH_VERBOSE") == nullptr);
     PlayFrame scene(MT_ASSET_DIR, draw, autoplay);
-    alloc_count::CountAllocations allocations;
-    for (auto _ : state) scene.Frame(change);
+    std::uint64_t all = 0, steady = 0, steadyFrames = 0;
+    for (auto _ : state) {
+        alloc_count::CountAllocations allocations;
+        scene.Frame(change);
+        all += allocations.Count();
+        if (scene.Steady()) {
+            steady += allocations.Count();
+            ++steadyFrames;
+        }
+    }
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(all), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/steady"] = double(steady) / double(std::max<std::uint64_t>(steadyFrames, 1));
     state.counters["cats"] = scene.Cats();
 }
 

@@ -38,20 +38,19 @@ TEST_P(SteadyFrameAllocTest, MakesNoAllocation) {
     PlayFrame scene(MT_ASSET_DIR, GetParam().draw, false, false);
     ASSERT_GE(scene.Cats(), 16);
     for (int i = 0; i < 60; ++i) scene.Frame(PlayFrame::Change::None);
-    // A destroyer that breaks a wall changes the board, as a capture does: that frame is no
-    // steady one and is not counted.
+    // A destroyer that breaks a wall changes the board, as a capture does, and a power-up
+    // that appears creates objects: such frames are no steady ones and are not counted.
     constexpr int kFrames = 300;
     int steady = 0, worstFrame = -1;
     std::uint64_t total = 0, worst = 0;
     for (int i = 0; i < kFrames; ++i) {
-        const MyGrid::StateMatrix before = MyGrid::Instance->CellsState();
         std::uint64_t made = 0;
         {
             alloc_count::CountAllocations allocations;
             scene.Frame(PlayFrame::Change::None);
             made = allocations.Count();
         }
-        if (MyGrid::Instance->CellsState() != before) continue;
+        if (!scene.Steady()) continue;
         ++steady;
         total += made;
         if (made > worst) {
