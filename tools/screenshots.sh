@@ -98,7 +98,7 @@ shot() {
   [[ " ${args[*]} " == *" --until "* || " ${args[*]} " == *" --frames "* ]] ||
     args+=(--frames "$(frames_of "$file")")
   "$bin" --replay "$file" --headless --size "$size" --screenshot "$work/$name.png" "${args[@]}" \
-    >"$work/$name.log" 2>&1 || fail "$name" "the game ended with exit code $? (see above)"
+    >"$work/$name.log" 2>&1 || fail "$name" "the game ended with exit code $? (its log follows)"
   # A tap that finds no button means the game has left the script.
   grep -q "replay: frame" "$work/$name.log" && fail "$name" "$(grep -m1 "replay: frame" "$work/$name.log")"
   keep "$name"
