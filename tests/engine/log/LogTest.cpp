@@ -86,7 +86,8 @@ TEST_F(LogTest, TheStackTraceNamesTheCallAndItsCallersButNotTheLogItself) {
     EXPECT_NE(firstLine.find("LogFromInner"), std::string::npos) << trace;
     EXPECT_NE(firstLine.find("tests/engine/log/LogTest.cpp:"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("engine::Log::"), std::string::npos) << trace;
-#if defined(MT_HAVE_LIBBACKTRACE)
+#if defined(MT_HAVE_LIBBACKTRACE) && defined(MT_TEST_DEBUG_INFO)
+    // Only a build with debug information knows its callers' lines (Release has none).
     const auto outer = trace.find("OuterCallerOfTheLog");
     ASSERT_NE(outer, std::string::npos) << trace;
     EXPECT_NE(trace.find("LogTest.cpp:", outer), std::string::npos)
