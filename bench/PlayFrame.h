@@ -78,6 +78,7 @@ public:
     void Frame(Change change) {
         m_cellsBefore = MyGrid::Instance->CellsState();  // keeps its room: no allocation
         m_hierarchyBefore = m_rt->HierarchyVersion();
+        m_timeScaleBefore = m_rt->Clock().TimeScale();
         if (change != Change::None) {
             Tilemap* map = m_rt->FindComponent<Tilemap>();
             if (change == Change::Whole) {
@@ -100,11 +101,12 @@ public:
         ++m_frames;
     }
     // Whether the last frame was a steady one: it left the board's cells as they were (no
-    // capture, no wall broken by a destroyer) and created or destroyed nothing (no power-up
-    // appearing, no dialog opening).
+    // capture, no wall broken by a destroyer), created or destroyed nothing (no power-up
+    // appearing, no dialog opening) and left the time scale alone (no hit stopping the game).
     bool Steady() const {
         return MyGrid::Instance->CellsState() == m_cellsBefore &&
-               m_rt->HierarchyVersion() == m_hierarchyBefore;
+               m_rt->HierarchyVersion() == m_hierarchyBefore &&
+               m_rt->Clock().TimeScale() == m_timeScaleBefore;
     }
     int Cats() const {
         return int(GhostsManager::Instance->gameObject().GetComponentsInChildren<BaseGhost>().size());
@@ -120,6 +122,7 @@ private:
     std::vector<const Tile*> m_half;
     MyGrid::StateMatrix m_cellsBefore;
     std::uint64_t m_hierarchyBefore = 0;
+    float m_timeScaleBefore = 1.f;
 };
 
 }  // namespace play_bench

@@ -140,6 +140,11 @@ PhysicsWorld::PhysicsWorld(Runtime& /*runtime*/)
     m_world->SetContactListener(m_listener.get());
     m_world->SetAutoClearForces(false);  // no forces are ever applied: skip the walk over bodies
     m_layerMasks.fill(static_cast<std::uint16_t>(kAllLayers));
+    // Room for the contacts of a busy step from the start, so that a step with more contacts
+    // than any before it does not have to grow the lists mid-play.
+    constexpr std::size_t kContactRoom = 128;
+    m_pending.reserve(kContactRoom);
+    m_spareContacts.reserve(kContactRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
