@@ -69,6 +69,7 @@ public:
         Tilemap* map = m_rt->FindComponent<Tilemap>();
         m_captured = map->GetTile({2, 2});
         m_empty = map->GetTile({20, 12});
+        m_cellsBefore = MyGrid::Instance->CellsState();  // the snapshot's room, made here
     }
     ~PlayFrame() {
         m_rt.reset();
@@ -102,11 +103,12 @@ public:
     }
     // Whether the last frame was a steady one: it left the board's cells as they were (no
     // capture, no wall broken by a destroyer), created or destroyed nothing (no power-up
-    // appearing, no dialog opening) and left the time scale alone (no hit stopping the game).
+    // appearing, no dialog opening) while the game ran and went on running (not a hit, nor the
+    // failure spread that follows it with the game stopped).
     bool Steady() const {
         return MyGrid::Instance->CellsState() == m_cellsBefore &&
                m_rt->HierarchyVersion() == m_hierarchyBefore &&
-               m_rt->Clock().TimeScale() == m_timeScaleBefore;
+               m_timeScaleBefore > 0.f && m_rt->Clock().TimeScale() == m_timeScaleBefore;
     }
     int Cats() const {
         return int(GhostsManager::Instance->gameObject().GetComponentsInChildren<BaseGhost>().size());
