@@ -346,9 +346,9 @@ window_shot() {
 }
 wanted log_console && window_shot log_console "key F9"
 # The editor stores what is typed: the language turns to Vietnamese behind it.
-wanted settings_editor && window_shot settings_editor "key F10" "click 645 141" "type 1" "key Return"
+wanted settings_editor && window_shot settings_editor "key F10" "click 645 107" "type 1" "key Return"
 wanted settings_clear_all && window_shot settings_clear_all \
-  --until $menu/ConfirmDialog/Content/Panel/YesNoButtons/YesButton+20 "key F10" "click 1056 637"
+  --until $menu/ConfirmDialog/Content/Panel/YesNoButtons/YesButton+20 "key F10" "click 1043 588"
 
 for n in "${only[@]}"; do
   [[ "$made_names" == *" $n "* ]] || fail "$n" "no such shot (the names are those of docs/screenshots)"

@@ -24,6 +24,7 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/UIToggle.h"
 #include "game/state/ConfigReader.h"
+#include "ui/frontend/WidgetPrefabs.h"
 
 using namespace engine;
 
@@ -305,10 +306,15 @@ PlayerPrefsEditor& BuildPlayerPrefsEditor(Runtime& rt, const ConfigReader& c,
     GameObject& root = opener.gameObject();
 
     const ConfigReader panelCfg = c.Object("panel");
-    RectTransform& panel = CreateUIObject(root, "Panel");
+    // The advertising banner is drawn over every canvas: the editor keeps to the room above
+    // it, as the game's dialogs do, so that no row or button is hidden under it.
+    RectTransform& frame = CreateUIObject(root, "Frame");
+    frame.Stretch();
+    RectTransform& panel = CreateUIObject(frame.gameObject(), "Panel");
     panel.Place({0.5f, 0.5f}, {}, Pair(panelCfg, "size"));
     panel.gameObject().AddComponent<UIImage>(
         [&](UIImage& i) { i.color = Tint(panelCfg, "color"); });
+    AddScreenFit(frame.gameObject(), panel, panelCfg.FloatAtLeast("screenMargin", 0.f), 1.f);
     GameObject& p = panel.gameObject();
     const float barHeight = panelCfg.FloatAbove("barHeight", 0.f);
     const float footerHeight = panelCfg.FloatAbove("footerHeight", 0.f);
