@@ -18,15 +18,14 @@ size_of_window() { # expected args... : starts the game, prints its window's siz
   shift
   "$bin" --data-dir "$work/data" "$@" >"$work/game.log" 2>&1 &
   local game=$! win="" size=""
-  # Generous waits: a loaded machine (the whole suite runs in parallel) starts slowly.
+  # Generous waits: a loaded machine (the whole suite runs in parallel) starts slowly. The
+  # window is looked for again each time: the one found first may be replaced while the
+  # renderer opens (SDL makes the window anew for OpenGL), and its id then answers nothing.
   for _ in $(seq 300); do
-    win=$(xdotool search --pid $game 2>/dev/null | head -n1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  for _ in $(seq 50); do
-    [ -n "$win" ] && size=$(xdotool getwindowgeometry "$win" 2>/dev/null | awk '/Geometry/ {print $2}')
-    [ "$size" = "$want" ] && break
+    for win in $(xdotool search --pid $game 2>/dev/null || true); do
+      size=$(xdotool getwindowgeometry "$win" 2>/dev/null | awk '/Geometry/ {print $2}')
+      [ "$size" = "$want" ] && break 2
+    done
     sleep 0.1
   done
   echo "$size"
