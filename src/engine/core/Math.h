@@ -71,7 +71,8 @@ struct Int2 {
     constexpr auto operator<=>(const Int2&) const = default;
 };
 
-// A rectangle of cells: x, y at its top-left cell, width to the right, height downward.
+// A rectangle of cells or of whole pixels: x, y at its top-left corner, width to the right,
+// height downward.
 struct IntRect {
     int x = 0;
     int y = 0;
@@ -95,15 +96,6 @@ struct RectF {
     float w = 0.f;
     float h = 0.f;
     constexpr bool operator==(const RectF&) const = default;
-};
-
-// A rectangle of whole pixels, laid out as RectF.
-struct RectI {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    constexpr bool operator==(const RectI&) const = default;
 };
 
 struct Color {

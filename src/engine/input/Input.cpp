@@ -414,7 +414,7 @@ void Input::StopTextInput() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
-void Input::SetTextInputRect(const RectI& rect) {
+void Input::SetTextInputRect(const IntRect& rect) {
     SDL_Rect r = ToSdl(rect);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetTextInputRect(&r);
 }

@@ -130,7 +130,7 @@ public:
     void StopTextInput();
     bool IsTextInputActive() const { return m_textInput; }
     // Where the text is being typed, in window coordinates (places the system's IME window).
-    void SetTextInputRect(const RectI& rect);
+    void SetTextInputRect(const IntRect& rect);
     // The UTF-8 text typed this frame, in the order it arrived.
     const std::vector<std::string>& TextTyped() const { return m_text; }
     // Text the system's input method is composing (not yet typed), empty when none.

@@ -25,7 +25,7 @@ bool SameRect(const RectF& a, const RectF& b) {
 
 }  // namespace
 
-RectI OuterPixels(const RectF& r) {
+IntRect OuterPixels(const RectF& r) {
     int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
     int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
@@ -95,7 +95,7 @@ size_t Backdrop::Draw(const Camera& camera, const CameraView& view,
     for (size_t i = 0; i < count; ++i)
         if (!sorted[i]->TakeBackdropChanges(view, m_changes)) whole = true;
     if (whole || !m_changes.empty()) Redraw(camera, view, sorted, count, whole);
-    RectI clip = OuterPixels(view.viewport);
+    IntRect clip = OuterPixels(view.viewport);
     m_renderer.ApplyClip(&clip);
     const SDL_Rect area = ToSdl(clip);
     SDL_RenderCopy(m_renderer.SdlRenderer(), m_texture, &area, &area);
@@ -104,13 +104,13 @@ size_t Backdrop::Draw(const Camera& camera, const CameraView& view,
 
 void Backdrop::Redraw(const Camera& camera, const CameraView& view,
                       const std::vector<Drawable*>& sorted, size_t count, bool whole) {
-    RectI clip = OuterPixels(view.viewport);
+    IntRect clip = OuterPixels(view.viewport);
     if (whole) {
         m_changes.assign(1, clip);
         ++m_redraws;
     } else if (m_changes.size() > kMaxChanges) {
         SDL_Rect box = ToSdl(m_changes[0]);
-        for (const RectI& r : m_changes) {
+        for (const IntRect& r : m_changes) {
             const SDL_Rect change = ToSdl(r);
             SDL_UnionRect(&box, &change, &box);
         }
@@ -123,7 +123,7 @@ void Backdrop::Redraw(const Camera& camera, const CameraView& view,
     if (textures) textures->BeginPinning(whole);
     m_redrawing = true;
     const SDL_Rect target = ToSdl(clip);
-    for (const RectI& r : m_changes) {
+    for (const IntRect& r : m_changes) {
         const SDL_Rect change = ToSdl(r);
         SDL_Rect area = ToSdl(m_area);
         const bool overlaps = SDL_IntersectRect(&change, &target, &area);
@@ -131,7 +131,7 @@ void Backdrop::Redraw(const Camera& camera, const CameraView& view,
         if (!overlaps) continue;
         m_renderer.ApplyClip(&m_area);
         m_renderer.FillOpaque(
-            {float(m_area.x), float(m_area.y), float(m_area.w), float(m_area.h)},
+            {float(m_area.x), float(m_area.y), float(m_area.width), float(m_area.height)},
             camera.backgroundColor);
         for (size_t i = 0; i < count; ++i) sorted[i]->Draw(m_renderer, view);
     }

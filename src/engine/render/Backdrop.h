@@ -23,7 +23,7 @@ class Renderer;
 namespace render_detail {
 
 // The smallest whole-pixel rectangle holding `r`.
-RectI OuterPixels(const RectF& r);
+IntRect OuterPixels(const RectF& r);
 
 class Backdrop {
 public:
@@ -40,7 +40,7 @@ public:
                 const std::vector<Drawable*>& sorted);
     // While the texture is being redrawn: the render-pixel rectangle being redrawn (drawables
     // draw only what falls there, straight onto the texture). nullptr otherwise.
-    const RectI* Redrawing() const { return m_redrawing ? &m_area : nullptr; }
+    const IntRect* Redrawing() const { return m_redrawing ? &m_area : nullptr; }
     // Drops the texture (closing, a lost device); the next Draw redraws whole.
     void Release();
     // The texture's pixels in bytes (0 without one).
@@ -67,9 +67,9 @@ private:
     float m_pixelsPerUnit = 0.f;
     Color m_background;
     std::uint64_t m_redraws = 0;
-    std::vector<RectI> m_changes;  // reused each frame
+    std::vector<IntRect> m_changes;  // reused each frame
     bool m_redrawing = false;
-    RectI m_area{};
+    IntRect m_area{};
 };
 
 }  // namespace render_detail

@@ -17,7 +17,7 @@ void Drawable::OnEnable() {
         if (Renderer* r = runtime().FindModule<Renderer>()) r->Register(*this);
 }
 
-bool Drawable::TakeBackdropChanges(const CameraView&, std::vector<RectI>&) {
+bool Drawable::TakeBackdropChanges(const CameraView&, std::vector<IntRect>&) {
     return false;
 }
 

@@ -45,7 +45,7 @@ public:
     // through `view` since the previous call. Answers false when it must be redrawn whole;
     // otherwise appends the render-pixel rectangles that changed (none: unchanged). The
     // default always asks for a whole redraw.
-    virtual bool TakeBackdropChanges(const CameraView& view, std::vector<RectI>& changed);
+    virtual bool TakeBackdropChanges(const CameraView& view, std::vector<IntRect>& changed);
 };
 
 }  // namespace engine

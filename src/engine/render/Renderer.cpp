@@ -358,13 +358,13 @@ void Renderer::SetDrawColor(Color c) {
     SDL_SetRenderDrawColor(m_sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
 }
 
-SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite, Vec2 drawPixels, RectI& source) {
+SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite, Vec2 drawPixels, IntRect& source) {
     if (!m_textures) return nullptr;
     render_detail::SpriteTextures::Texture* t = m_textures->Get(sprite, drawPixels, false);
     if (!t) return nullptr;
     const Sprite::Region& r = sprite.PixelRegion();
-    source = sprite.IsSvg() || r.width <= 0 ? RectI{0, 0, t->width, t->height}
-                                            : RectI{r.x, r.y, r.width, r.height};
+    source = sprite.IsSvg() || r.width <= 0 ? IntRect{0, 0, t->width, t->height}
+                                            : IntRect{r.x, r.y, r.width, r.height};
     return t->normal;
 }
 
@@ -381,7 +381,7 @@ size_t Renderer::SpritePrefetchesPending() const {
 
 namespace {
 
-void CopyTexture(SDL_Renderer* sdl, SDL_Texture* t, const RectI* src, const RectF& dst,
+void CopyTexture(SDL_Renderer* sdl, SDL_Texture* t, const IntRect* src, const RectF& dst,
                  double sdlAngle, const Vec2* centre, SDL_RendererFlip flip, Color c, float alpha) {
     SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
     SDL_SetTextureAlphaMod(t, ToByte(alpha));
@@ -401,9 +401,9 @@ void CopyTexture(SDL_Renderer* sdl, SDL_Texture* t, const RectI* src, const Rect
 // whole pixels without filtering, and without blending when it hides what is under it. For
 // a full-window picture this is several times cheaper than a filtered, blended copy.
 bool CopyPixelForPixel(SDL_Renderer* sdl, const render_detail::SpriteTextures::Texture& t,
-                       const RectI* src, const RectF& dst, double sdlAngle, SDL_RendererFlip flip,
+                       const IntRect* src, const RectF& dst, double sdlAngle, SDL_RendererFlip flip,
                        Color color, float alpha) {
-    int w = src ? src->w : t.width, h = src ? src->h : t.height;
+    int w = src ? src->width : t.width, h = src ? src->height : t.height;
     if (sdlAngle != 0.0 || flip != SDL_FLIP_NONE || std::fabs(dst.w - float(w)) > 0.01f ||
         std::fabs(dst.h - float(h)) > 0.01f)
         return false;
@@ -419,7 +419,7 @@ bool CopyPixelForPixel(SDL_Renderer* sdl, const render_detail::SpriteTextures::T
 
 // Copies a sprite texture (or part of it), blending its grey copy over it by `grey`.
 void CopyWithGrey(SDL_Renderer* sdl, const render_detail::SpriteTextures::Texture& t,
-                  const RectI* src, const RectF& dst, double sdlAngle, const Vec2* centre,
+                  const IntRect* src, const RectF& dst, double sdlAngle, const Vec2* centre,
                   SDL_RendererFlip flip, Color color, float grey) {
     if (grey <= 0.f || !t.grey) {
         if (!CopyPixelForPixel(sdl, t, src, dst, sdlAngle, flip, color, color.a))
@@ -443,8 +443,8 @@ void CopySprite(SDL_Renderer* sdl, render_detail::SpriteTextures& textures, cons
     render_detail::SpriteTextures::Texture* t = textures.Get(sprite, {dst.w, dst.h}, grey > 0.f);
     if (!t) return;
     const Sprite::Region& r = sprite.PixelRegion();
-    RectI region{r.x, r.y, r.width, r.height};
-    const RectI* src = sprite.IsSvg() || r.width <= 0 ? nullptr : &region;
+    IntRect region{r.x, r.y, r.width, r.height};
+    const IntRect* src = sprite.IsSvg() || r.width <= 0 ? nullptr : &region;
     CopyWithGrey(sdl, *t, src, dst, sdlAngle, centre, flip, color, grey);
 }
 
@@ -496,7 +496,7 @@ void Renderer::DrawSpritePartScreen(const Sprite& sprite, RectF dst, RectF part,
     float th = region ? float(r.height) : float(t->height);
     int x0 = int(std::lround(ox + part.x * tw)), x1 = int(std::lround(ox + (part.x + part.w) * tw));
     int y0 = int(std::lround(oy + part.y * th)), y1 = int(std::lround(oy + (part.y + part.h) * th));
-    RectI src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    IntRect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     CopyWithGrey(m_sdl, *t, &src, dst, 0.0, nullptr, SDL_FLIP_NONE, color, grey);
 }
 
@@ -540,9 +540,9 @@ void Renderer::DrawSpriteSlicedScreen(const Sprite& sprite, RectF dst, float bor
                    std::round(dst.y + dst.h)};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            RectI src{ox + sx[i], oy + sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            IntRect src{ox + sx[i], oy + sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
             RectF to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-            if (src.w <= 0 || src.h <= 0 || to.w <= 0.f || to.h <= 0.f) continue;
+            if (src.width <= 0 || src.height <= 0 || to.w <= 0.f || to.h <= 0.f) continue;
             CopyWithGrey(m_sdl, *t, &src, to, 0.0, nullptr, SDL_FLIP_NONE, color, grey);
         }
     }
@@ -574,7 +574,7 @@ void Renderer::DrawTextureScreen(SDL_Texture* texture, RectF dst, Color color) {
     SDL_RenderCopyF(m_sdl, texture, nullptr, &to);
 }
 
-void Renderer::ApplyClip(const RectI* clip) {
+void Renderer::ApplyClip(const IntRect* clip) {
     m_hasClip = clip != nullptr;
     if (clip) m_clip = *clip;
     const SDL_Rect r = ToSdl(m_clip);
@@ -587,9 +587,9 @@ void Renderer::SetClipScreen(const RectF* clip) {
         ApplyClip(nullptr);
         return;
     }
-    RectI r = OuterPixels(*clip);
+    IntRect r = OuterPixels(*clip);
     // SDL treats an empty clip rectangle as no clip at all: clip to a pixel off the target.
-    if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+    if (r.width <= 0 || r.height <= 0) r = {-2, -2, 1, 1};
     ApplyClip(&r);
 }
 
@@ -706,7 +706,7 @@ void Renderer::FillOpaque(const RectF& area, Color color) {
 
 void Renderer::DrawWorld(const Camera& camera) {
     CameraView view = ViewOf(camera);
-    RectI clip = OuterPixels(view.viewport);
+    IntRect clip = OuterPixels(view.viewport);
     ApplyClip(&clip);
 
     m_drawList.clear();
@@ -726,7 +726,7 @@ void Renderer::DrawWorld(const Camera& camera) {
 
 std::uint64_t Renderer::BackdropRedraws() const { return m_backdrop->Redraws(); }
 
-const RectI* Renderer::BackdropArea() const {
+const IntRect* Renderer::BackdropArea() const {
     return m_backdrop->Redrawing();
 }
 

@@ -138,7 +138,7 @@ public:
     std::uint64_t BackdropRedraws() const;
     // While the backdrop is being redrawn, the render-pixel rectangle being redrawn: a
     // drawable may draw only what falls there, straight onto the target. nullptr otherwise.
-    const RectI* BackdropArea() const;
+    const IntRect* BackdropArea() const;
 
     // --- Screen-space drawing ---------------------------------------------------------------
     // Overlays run after the world, in ascending `order` (then in the order they were added),
@@ -181,7 +181,7 @@ public:
     void DrawSpriteAt(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels, double angleDeg,
                       bool flipX, bool flipY, Color color, float greyAmount);
     // The texture to copy `sprite` from when drawn `drawPixels` large, and its source rect.
-    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, RectI& source);
+    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, IntRect& source);
     // Makes `sprite`'s texture for a draw `worldSize` world units large through the main
     // camera ahead of that draw, on a worker thread (a picture shown a little later), so that
     // the frame that first shows it does not wait for it. No-op when not drawing or without a
@@ -245,7 +245,7 @@ private:
     template <class T>
     void Detach(T& item, std::vector<T*>& list);
     void SetDrawColor(Color c);
-    void ApplyClip(const RectI* clip);
+    void ApplyClip(const IntRect* clip);
     friend class render_detail::Backdrop;
 
     Runtime& m_runtime;
@@ -263,7 +263,7 @@ private:
     int m_maxTextureSize = 4096;
     Color m_clearColor{0.f, 0.f, 0.f, 1.f};
     bool m_hasClip = false;
-    RectI m_clip{};
+    IntRect m_clip{};
     std::unique_ptr<render_detail::SpriteTextures> m_textures;
     TextCache m_texts;
     std::string m_assetDir;

@@ -12,8 +12,8 @@ namespace engine {
 inline SDL_FRect ToSdl(const RectF& r) {
     return {r.x, r.y, r.w, r.h};
 }
-inline SDL_Rect ToSdl(const RectI& r) {
-    return {r.x, r.y, r.w, r.h};
+inline SDL_Rect ToSdl(const IntRect& r) {
+    return {r.x, r.y, r.width, r.height};
 }
 inline SDL_FPoint ToSdl(Vec2 p) {
     return {p.x, p.y};
@@ -21,7 +21,7 @@ inline SDL_FPoint ToSdl(Vec2 p) {
 inline RectF FromSdl(const SDL_FRect& r) {
     return {r.x, r.y, r.w, r.h};
 }
-inline RectI FromSdl(const SDL_Rect& r) {
+inline IntRect FromSdl(const SDL_Rect& r) {
     return {r.x, r.y, r.w, r.h};
 }
 

@@ -35,7 +35,7 @@ SpriteRenderer::Look SpriteRenderer::CurrentLook() const {
             material ? material->GreyAmount() : 0.f};
 }
 
-bool SpriteRenderer::TakeBackdropChanges(const CameraView&, std::vector<RectI>&) {
+bool SpriteRenderer::TakeBackdropChanges(const CameraView&, std::vector<IntRect>&) {
     Look now = CurrentLook();
     bool same = m_backdropSeen && now == m_backdropLook;
     m_backdropLook = now;

@@ -24,7 +24,7 @@ public:
     // object's position when there is no sprite.
     Bounds WorldBounds() const override;
     // Unchanged while the sprite, colour, mirroring, effect and transform stay the same.
-    bool TakeBackdropChanges(const CameraView& view, std::vector<RectI>& changed) override;
+    bool TakeBackdropChanges(const CameraView& view, std::vector<IntRect>& changed) override;
 
 private:
     struct Look {

@@ -231,7 +231,7 @@ bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float
             const Tile* tile = cells[k].first;
             size_t end = k;
             while (end < cells.size() && cells[end].first == tile) ++end;
-            RectI src;
+            IntRect src;
             SDL_Texture* t = tile && tile->sprite
                                  ? renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src)
                                  : nullptr;
@@ -269,14 +269,14 @@ bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float
     return true;
 }
 
-void Tilemap::DrawCells(Renderer& renderer, const RectI& area, Vec2 bottomLeft, float cellW,
+void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft, float cellW,
                         float cellH) {
     // The map's corner on a whole pixel and each cell edge rounded from there, as in the
     // cached texture. A cell of margin round `area`: rounding moves edges by half a pixel.
     float ox = std::round(bottomLeft.x), oy = std::round(bottomLeft.y);
     int i0 = std::max(0, int(std::floor((float(area.x) - ox) / cellW)) - 1);
-    int i1 = std::min(m_area.width, int(std::ceil((float(area.x + area.w) - ox) / cellW)) + 1);
-    int j0 = std::max(0, int(std::floor((oy - float(area.y + area.h)) / cellH)) - 1);
+    int i1 = std::min(m_area.width, int(std::ceil((float(area.x + area.width) - ox) / cellW)) + 1);
+    int j0 = std::max(0, int(std::floor((oy - float(area.y + area.height)) / cellH)) - 1);
     int j1 = std::min(m_area.height, int(std::ceil((oy - float(area.y)) / cellH)) + 1);
     // One pass per distinct tile keeps copies of the same texture together (SDL batches them).
     m_drawTiles.clear();
@@ -291,7 +291,7 @@ void Tilemap::DrawCells(Renderer& renderer, const RectI& area, Vec2 bottomLeft, 
         }
     SDL_Renderer* sdl = renderer.SdlRenderer();
     for (const Tile* tile : m_drawTiles) {
-        RectI src;
+        IntRect src;
         SDL_Texture* t = renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src);
         if (!t) continue;
         SDL_SetTextureColorMod(t, ToByte(tile->color.r * color.r), ToByte(tile->color.g * color.g),
@@ -329,7 +329,7 @@ void Tilemap::Draw(Renderer& renderer, const CameraView& view) {
     Vec2 bottomLeft;
     float cellW = 0.f, cellH = 0.f;
     if (!Placement(view, bottomLeft, cellW, cellH)) return;
-    if (const RectI* area = renderer.BackdropArea()) {
+    if (const IntRect* area = renderer.BackdropArea()) {
         if (m_cache) ReleaseTextures();
         DrawCells(renderer, *area, bottomLeft, cellW, cellH);
         return;
@@ -337,13 +337,13 @@ void Tilemap::Draw(Renderer& renderer, const CameraView& view) {
     if (!DrawCached(renderer, bottomLeft, cellW, cellH)) {
         ReleaseTextures();
         const RectF& vp = view.viewport;
-        RectI visible{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(vp.w)) + 1,
+        IntRect visible{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(vp.w)) + 1,
                       int(std::ceil(vp.h)) + 1};
         DrawCells(renderer, visible, bottomLeft, cellW, cellH);
     }
 }
 
-bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<RectI>& changed) {
+bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<IntRect>& changed) {
     Look now{transform().Position().XY(), transform().LossyScale(), color, m_area,
              view.pixelsPerUnit};
     bool same = m_backdropSeen && !m_backdropAll && now == m_backdropLook;
@@ -361,7 +361,7 @@ bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<RectI>& ch
             float y1 = bottomLeft.y - float(c.y - m_area.y) * cellH;
             int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
             int right = int(std::ceil(x1)) + 1, bottom = int(std::ceil(y1)) + 1;
-            return RectI{left, top, right - left, bottom - top};
+            return IntRect{left, top, right - left, bottom - top};
         };
         if (m_backdropChanged > m_backdropCells.size())
             changed.push_back(pixels(m_backdropBox));

@@ -53,7 +53,7 @@ public:
     Bounds WorldBounds() const override;
     // The cells written since the last call (one box round them when there are many), or
     // false after the map grew, moved or was tinted, or through a new view.
-    bool TakeBackdropChanges(const CameraView& view, std::vector<RectI>& changed) override;
+    bool TakeBackdropChanges(const CameraView& view, std::vector<IntRect>& changed) override;
 
     // Full rebuilds of the cached map texture so far (benchmarks, tests).
     std::uint64_t CacheRebuilds() const { return m_rebuilds; }
@@ -65,7 +65,7 @@ private:
     bool DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float cellH);
     // Draws the cells that fall inside `area` (render pixels) one by one, grouped by tile,
     // placed exactly as the cached texture places them.
-    void DrawCells(Renderer& renderer, const RectI& area, Vec2 bottomLeft, float cellW,
+    void DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft, float cellW,
                    float cellH);
     // Where the map's bottom-left corner lands through `view`, and its cell size in pixels;
     // false when it has no size there.

@@ -196,7 +196,7 @@ void UIInputField::ProcessInput(Input& in) {
             if (auto* renderer = runtime().FindModule<Renderer>()) {
                 Vec2 a = renderer->PixelsToPoints({r.x, r.y});
                 Vec2 b = renderer->PixelsToPoints({r.x + r.w, r.y + r.h});
-                RectI area{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
+                IntRect area{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
                 in.SetTextInputRect(area);
             }
         }
