@@ -5,7 +5,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/platform/AdsService.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
@@ -59,14 +58,7 @@ void MainMenu::Start() {
 void MainMenu::Update() {
     const Input* input = runtime().FindModule<Input>();
     if (!input || !input->BackPressed()) return;
-    // A press that closed a full-screen advertisement belongs to it.
-    if (const AdsService* ads = runtime().FindModule<AdsService>();
-        ads && ads->IsShowingFullScreen())
-        return;
-    if (ConfirmDialog* confirm = ConfirmDialog::Instance.Get(); confirm && confirm->IsShowing()) {
-        confirm->OnBackPressed();
-        return;
-    }
+    if (ConfirmDialog::TakeBackPress(runtime())) return;
     for (const Ref<GameObject>* popup : {&m_chooseModePopup, &m_leaderboardPopup, &m_guidePopup,
                                          &m_changeAvatarDialog, &m_settingsPopup}) {
         if (!IsOpen(*popup)) continue;

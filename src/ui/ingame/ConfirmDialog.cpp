@@ -1,6 +1,8 @@
 #include "ui/ingame/ConfirmDialog.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/AdsService.h"
 #include "localization/LocalizationText.h"
 
 using namespace engine;
@@ -85,6 +87,16 @@ void ConfirmDialog::OnBackPressed() {
         OnBtnClicked_No();
     else
         OnBtnClicked_Ok();
+}
+
+bool ConfirmDialog::TakeBackPress(Runtime& runtime) {
+    if (const AdsService* ads = runtime.FindModule<AdsService>(); ads && ads->IsShowingFullScreen())
+        return true;
+    if (ConfirmDialog* confirm = Instance.Get(); confirm && confirm->IsShowing()) {
+        confirm->OnBackPressed();
+        return true;
+    }
+    return false;
 }
 
 void ConfirmDialog::Hide() {

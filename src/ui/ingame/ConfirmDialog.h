@@ -17,6 +17,7 @@
 
 namespace engine {
 class GameObject;
+class Runtime;
 }
 class LocalizationText;
 
@@ -59,6 +60,10 @@ public:
     bool IsShowing() const;
     // The back key: No when Yes and No are shown, else OK.
     void OnBackPressed();
+    // The back key's first readers in either menu: a press that closed a full-screen
+    // advertisement belongs to it, and a box that is showing takes the next one. Answers
+    // whether the press was so used (the menu then does nothing more with it).
+    static bool TakeBackPress(engine::Runtime& runtime);
 
 private:
     void Hide();

@@ -72,14 +72,7 @@ void InGameMenu::PauseForFocusLoss() {
 // The back key, handled in one place so that one press does one thing: it closes the
 // message box if one is up, else leaves the pause dialog, else pauses a running game.
 void InGameMenu::HandleBackKey() {
-    // A press that closed a full-screen advertisement belongs to it.
-    if (const AdsService* ads = runtime().FindModule<AdsService>();
-        ads && ads->IsShowingFullScreen())
-        return;
-    if (ConfirmDialog* confirm = ConfirmDialog::Instance.Get(); confirm && confirm->IsShowing()) {
-        confirm->OnBackPressed();
-        return;
-    }
+    if (ConfirmDialog::TakeBackPress(runtime())) return;
     for (const DialogDicItem& item : m_dialogDictionary) {
         const GameObject* dialog = item.obj.Get();
         if (!dialog || !dialog->ActiveSelf()) continue;
