@@ -1,10 +1,12 @@
 #include "engine/render/Font.h"
 
+#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <string>
 
 #include "engine/log/Log.h"
 
@@ -26,19 +28,32 @@ constexpr size_t kMaxOpenSizes = 12;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
     if (!AcquireTtf()) return nullptr;
-    TTF_Font* probe = TTF_OpenFont(path.c_str(), 16);
-    if (!probe) {
-        Log::Error("font cannot be opened: " + path + " (" + TTF_GetError() + ")");
-        TTF_Quit();
-        return nullptr;
-    }
-    static std::atomic<std::uint64_t> nextId{1};
+    // The file is read once and every size is opened from memory: FreeType reads a face's
+    // tables and each new glyph through its stream, which from a file is a seek and a read
+    // per access.
+    size_t size = 0;
+    void* bytes = SDL_LoadFile(path.c_str(), &size);
     std::shared_ptr<Font> f(new Font());
     f->m_path = path;
+    f->m_bytes = {static_cast<unsigned char*>(bytes), SDL_free};
+    f->m_byteCount = size;
+    TTF_Font* probe = bytes ? f->Open(16) : nullptr;
+    if (!probe) {
+        Log::Error("font cannot be opened: " + path + " (" +
+                   (bytes ? TTF_GetError() : SDL_GetError()) + ")");
+        return nullptr;  // the destructor gives the initialisation back
+    }
+    static std::atomic<std::uint64_t> nextId{1};
     f->m_id = nextId++;
-    TTF_SetFontHinting(probe, TTF_HINTING_LIGHT);
     f->m_sizes[16] = probe;
     return f;
+}
+
+TTF_Font* Font::Open(int pixelSize) const {
+    SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.get(), int(m_byteCount));
+    TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (face) TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+    return face;
 }
 
 std::string Font::DefaultPath(bool bold, const std::string& assetDir) {
@@ -65,14 +80,14 @@ TTF_Font* Font::AtSize(int pixelSize) {
         for (auto& [size, face] : m_sizes) TTF_CloseFont(face);
         m_sizes.clear();
     }
-    TTF_Font* face = TTF_OpenFont(m_path.c_str(), pixelSize);
+    TTF_Font* face = Open(pixelSize);
     if (!face) {
-        if (!m_reportedMissing)
-            Log::Error("font cannot be opened: " + m_path + " (" + TTF_GetError() + ")");
-        m_reportedMissing = true;
+        if (!m_reportedFailure)
+            Log::Error("font cannot be opened at " + std::to_string(pixelSize) + " px: " +
+                       m_path + " (" + TTF_GetError() + ")");
+        m_reportedFailure = true;
         return nullptr;
     }
-    TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
     m_sizes[pixelSize] = face;
     return face;
 }

@@ -25,16 +25,20 @@ public:
     const std::string& Path() const { return m_path; }
     // A process-unique number, part of the text cache's key.
     std::uint64_t Id() const { return m_id; }
-    // The face at `pixelSize` pixels per em (1..1024), opened on first use; nullptr if the
-    // file went missing since Load. Owned by this font.
+    // The face at `pixelSize` pixels per em (1..1024), opened on first use from the file's
+    // bytes read by Load; nullptr (logged once) if FreeType refuses that size. Owned by this font.
     TTF_Font* AtSize(int pixelSize);
 
 private:
     Font() = default;
+    TTF_Font* Open(int pixelSize) const;
+
     std::string m_path;
     std::uint64_t m_id = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> m_bytes{nullptr, nullptr};
+    size_t m_byteCount = 0;
     std::map<int, TTF_Font*> m_sizes;
-    bool m_reportedMissing = false;
+    bool m_reportedFailure = false;
 };
 
 }  // namespace engine

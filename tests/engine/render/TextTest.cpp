@@ -2,6 +2,9 @@
 // Vietnamese texts, and world texts land at their anchor.
 #include <SDL_ttf.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "RenderFixture.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextRenderer.h"
@@ -59,6 +62,28 @@ TEST_F(RenderFixture, DefaultFontCoversVietnamese) {
     Vec2 size = renderer.MeasureText("Trò chơi mới — Đồng Ý", TextStyle{});
     EXPECT_GT(size.x, 100.f);
     EXPECT_GT(size.y, 20.f);
+}
+
+// A font is read whole when loaded: sizes opened later need no file, and a file that is not
+// a font, or none, is refused at once.
+TEST(FontTest, SizesOpenFromTheBytesReadAtLoad) {
+    testing_support::TempDir dir;
+    const std::string copy = dir.File("copy.ttf"), junk = dir.File("junk.ttf");
+    std::filesystem::copy_file(Font::DefaultPath(false), copy);
+    std::ofstream(junk) << "not a font";
+    EXPECT_EQ(Font::Load(junk), nullptr);
+    EXPECT_EQ(Font::Load(dir.File("missing.ttf")), nullptr);
+
+    std::shared_ptr<Font> font = Font::Load(copy);
+    ASSERT_NE(font, nullptr);
+    std::filesystem::remove(copy);
+    for (int px : {9, 24, 71}) {
+        TTF_Font* face = font->AtSize(px);
+        ASSERT_NE(face, nullptr) << px;
+        int w = 0, h = 0;
+        EXPECT_EQ(TTF_SizeUTF8(face, "Điểm", &w, &h), 0);
+        EXPECT_GT(w, px) << px;
+    }
 }
 
 TEST_F(RenderFixture, WorldTextSitsAtItsAnchor) {
