@@ -9,71 +9,26 @@
 // SDL_RENDER_VSYNC=0), else headless.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <memory>
 
 #include <unistd.h>
 
-#include "engine/audio/Audio.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
-#include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/Renderer.h"
-#include "game/state/GameStorage.h"
+#include "SceneBench.h"
 #include "game/state/SceneIdDefine.h"
-#include "scenes/SceneContext.h"
 #include "ui/frontend/MainMenu.h"
 #include "ui/ingame/InGameMenu.h"
 
-using namespace engine;
+using bench::SceneGame;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.f / 60.f;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
+// The scene, afresh, once its own entrance is over.
+void Load(SceneGame& game, int scene) {
+    game.Rt().LoadSceneNow(scene);
+    game.Frames(180);
 }
-
-class Game {
-public:
-    Game() : m_ctx(LoadSceneContext(MT_ASSET_DIR)) {
-        Log::SetQuiet(std::getenv("MT_BENCH_VERBOSE") == nullptr);
-        GameStorage::UseStore(m_prefs.get());
-        m_rt = std::make_unique<Runtime>(7);
-        RenderOptions o;
-        o.headless = !(std::getenv("DISPLAY") && *std::getenv("DISPLAY"));
-        m_rt->Module<Renderer>().Open(o);
-        m_rt->Module<Input>();
-        m_rt->Module<Audio>().SetOutput(Audio::Output::Dummy);
-        RegisterScenes(*m_rt, m_ctx);
-    }
-    ~Game() {
-        m_rt.reset();
-        GameStorage::UseStore(nullptr);
-    }
-    void Load(int scene) {
-        m_rt->LoadSceneNow(scene);
-        for (int i = 0; i < 180; ++i) m_rt->Frame(kFrame);  // the scene's own entrance is over
-    }
-    std::uint64_t TextsRendered() { return m_rt->Module<Renderer>().Texts().RenderedCount(); }
-    double Frame() {
-        const auto t0 = Clock::now();
-        m_rt->Frame(kFrame);
-        return Ms(t0, Clock::now());
-    }
-
-private:
-    std::unique_ptr<Prefs> m_prefs = Prefs::OpenInMemory();
-    SceneContext m_ctx;
-    std::unique_ptr<Runtime> m_rt;
-};
 
 // Profiling only the opening frames: run under `perf record -D -1 --control fd:CTL,ACK` with
 // MT_PERF_CTL set to the control descriptor's number (inherited from the shell).
@@ -85,20 +40,21 @@ void PerfWindow(bool on) {
 }
 
 void Measure(benchmark::State& state, int scene, const std::function<void()>& open) {
-    Game game;
+    SceneGame game;
     double openMs = 0.0, worst = 0.0, texts = 0.0;
     for (auto _ : state) {
-        game.Load(scene);
-        const std::uint64_t textsBefore = game.TextsRendered();
+        Load(game, scene);
+        engine::TextCache& textCache = game.Rt().Module<engine::Renderer>().Texts();
+        const std::uint64_t textsBefore = textCache.RenderedCount();
         PerfWindow(true);
         open();
         const double first = game.Frame();
         PerfWindow(false);
-        texts = std::max(texts, double(game.TextsRendered() - textsBefore));
+        texts = std::max(texts, double(textCache.RenderedCount() - textsBefore));
         state.SetIterationTime(first / 1000.0);
         openMs = std::max(openMs, first);
         worst = std::max(worst, first);
-        for (int i = 0; i < 60; ++i) worst = std::max(worst, game.Frame());
+        worst = std::max(worst, game.Frames(60));
     }
     state.counters["open_ms"] = openMs;
     state.counters["worst_ms"] = worst;

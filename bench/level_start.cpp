@@ -8,68 +8,18 @@
 // SDL_RENDER_VSYNC=0), else headless.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-
-#include "engine/audio/Audio.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
-#include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
+#include "SceneBench.h"
 #include "engine/render/Renderer.h"
 #include "game/board/MyGrid.h"
-#include "game/state/GameStorage.h"
 #include "game/state/SceneIdDefine.h"
-#include "scenes/SceneContext.h"
 #include "ui/ingame/InGameMenu.h"
 
 using namespace engine;
+using namespace bench;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.f / 60.f;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-class Game {
-public:
-    Game() : m_ctx(LoadSceneContext(MT_ASSET_DIR)) {
-        Log::SetQuiet(std::getenv("MT_BENCH_VERBOSE") == nullptr);
-        GameStorage::UseStore(m_prefs.get());
-        m_rt = std::make_unique<Runtime>(7);
-        RenderOptions o;
-        o.headless = !(std::getenv("DISPLAY") && *std::getenv("DISPLAY"));
-        m_rt->Module<Renderer>().Open(o);
-        m_rt->Module<Input>();
-        m_rt->Module<Audio>().SetOutput(Audio::Output::Dummy);
-        RegisterScenes(*m_rt, m_ctx);
-    }
-    ~Game() {
-        m_rt.reset();
-        GameStorage::UseStore(nullptr);
-    }
-    Runtime& Rt() { return *m_rt; }
-    // The slowest of `n` frames, in milliseconds.
-    double Frames(int n) {
-        double worst = 0.0;
-        for (int i = 0; i < n; ++i) {
-            auto t0 = Clock::now();
-            m_rt->Frame(kFrame);
-            worst = std::max(worst, Ms(t0, Clock::now()));
-        }
-        return worst;
-    }
-
-private:
-    std::unique_ptr<Prefs> m_prefs = Prefs::OpenInMemory();
-    SceneContext m_ctx;
-    std::unique_ptr<Runtime> m_rt;
-};
+using Game = SceneGame;
 
 void BM_LevelStart_Cold(benchmark::State& state) {
     double rasterised = 0.0;
