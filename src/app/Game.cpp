@@ -277,6 +277,7 @@ int RunGame(const CommandLine& cmd) {
         runtime.Module<Input>();
         Audio& audio = runtime.Module<Audio>();
         if (cmd.headless || cmd.noRender) audio.SetOutput(Audio::Output::Dummy);
+        audio.OpenAfterFirstFrame();  // a failing sound device takes a tenth of a second
 
         InputRecording* recording = nullptr;
         if (!cmd.record.empty()) {

@@ -56,7 +56,7 @@ void MyAudioManager::PlaySound(AudioKey key) {
     const AudioConfig* entry = Find(key);
     engine::AudioSource* sound = sourceSound.Get();
     if (!entry || !entry->clip || !sound) return;
-    if (sound->peakLimit <= 0.f) UpdateEffectsHeadroom();
+    UpdateEffectsHeadroom();  // the music's peak may have become known since it started
     sound->PlayOneShot(*entry->clip, 1.f);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
@@ -29,51 +30,100 @@ float ChunkPeak(const Mix_Chunk& chunk, Uint16 format) {
     return std::min(peak, 1.f);
 }
 
-}  // namespace
-
-AudioClip::~AudioClip() {
-    Release();
-}
-
-Mix_Chunk* AudioClip::Chunk() const {
-    if (m_chunk || m_chunkFailed || m_released || !m_audio->Mixing()) return m_chunk;
+// The whole sound in the mixer's format, with its length and peak.
+Mix_Chunk* DecodeWhole(const std::string& path, float& length, float& peak, std::string& error) {
     // The file is closed here rather than by the mixer: SDL_mixer 2.6 leaves it open when
     // it does not recognise the format.
-    SDL_RWops* file = SDL_RWFromFile(m_path.c_str(), "rb");
-    m_chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
     if (file) SDL_RWclose(file);
-    if (!m_chunk) {
-        m_chunkFailed = true;
-        Log::Error("Audio clip " + m_path + " cannot be decoded: " + Mix_GetError());
+    if (!chunk) {
+        error = Mix_GetError();
         return nullptr;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
         const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(format)) / 8 * channels;
-        m_length = float(double(m_chunk->alen) / (double(bytesPerFrame) * frequency));
-        m_peak = ChunkPeak(*m_chunk, format);
+        length = float(double(chunk->alen) / (double(bytesPerFrame) * frequency));
+        peak = ChunkPeak(*chunk, format);
     }
+    return chunk;
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+    Release();
+}
+
+AudioClip::Decoded AudioClip::Decode(const std::string& path, bool stream, bool peakOfStream) {
+    Decoded d;
+    if (!stream) {
+        d.chunk = DecodeWhole(path, d.length, d.peak, d.error);
+        return d;
+    }
+    d.music = Mix_LoadMUS(path.c_str());
+    if (!d.music) {
+        d.error = Mix_GetError();
+        return d;
+    }
+    const double seconds = Mix_MusicDuration(d.music);
+    if (seconds > 0.0) d.length = float(seconds);
+    if (peakOfStream) {
+        float length = 0.f;
+        std::string error;
+        if (Mix_Chunk* whole = DecodeWhole(path, length, d.peak, error)) Mix_FreeChunk(whole);
+    }
+    return d;
+}
+
+void AudioClip::Free(Decoded& decoded) {
+    if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+    if (decoded.music) Mix_FreeMusic(decoded.music);
+    decoded.chunk = nullptr;
+    decoded.music = nullptr;
+}
+
+void AudioClip::Take(Decoded&& d, bool stream) const {
+    if (d.peak >= 0.f && !m_peakKnown) {
+        m_peak = d.peak;
+        m_peakKnown = true;
+    }
+    if (stream) {
+        if (!m_music && d.music) {
+            m_music = std::exchange(d.music, nullptr);
+            if (m_length <= 0.f) m_length = d.length;
+        } else if (!d.music && !m_music) {
+            m_musicFailed = true;
+            Log::Error("Audio clip " + m_path + " cannot be opened as music: " + d.error);
+        }
+    } else {
+        if (!m_chunk && d.chunk) {
+            m_chunk = std::exchange(d.chunk, nullptr);
+            m_length = d.length;
+        } else if (!d.chunk && !m_chunk) {
+            m_chunkFailed = true;
+            Log::Error("Audio clip " + m_path + " cannot be decoded: " + d.error);
+        }
+    }
+    Free(d);
+}
+
+Mix_Chunk* AudioClip::Chunk() const {
+    if (m_chunk || m_chunkFailed || m_released || !m_audio->Mixing()) return m_chunk;
+    Take(Decode(m_path, false), false);
     return m_chunk;
 }
 
 float AudioClip::Peak() const {
-    Chunk();
+    if (!m_peakKnown) Chunk();
     return m_peak;
 }
 
 _Mix_Music* AudioClip::Music() const {
     if (m_music || m_musicFailed || m_released || !m_audio->Mixing()) return m_music;
-    m_music = Mix_LoadMUS(m_path.c_str());
-    if (!m_music) {
-        m_musicFailed = true;
-        Log::Error("Audio clip " + m_path + " cannot be opened as music: " + Mix_GetError());
-        return nullptr;
-    }
-    if (m_length <= 0.f) {
-        const double seconds = Mix_MusicDuration(m_music);
-        if (seconds > 0.0) m_length = float(seconds);
-    }
+    Take(Decode(m_path, true), true);
     return m_music;
 }
 

@@ -17,6 +17,11 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::Update() {
+    if (m_startPending && !m_paused && !m_audio->Pending()) {
+        m_startPending = false;
+        // Another source may have asked for the music since.
+        if (clip && (!m_clipIsMusic || m_audio->ClaimsMusic(m_id))) StartClip();
+    }
     ApplyVolume();
 }
 
@@ -67,11 +72,20 @@ void AudioSource::Play() {
         return;
     }
     StopClip();  // one-shots go on
-    m_audio->Open();
+    m_audio->Prepare();
     m_clipActive = true;
     m_clipIsMusic = music;
+    if (m_audio->Pending()) {
+        m_startPending = true;
+        if (music) m_audio->m_musicOwner = m_id;  // a later music request takes it over
+        return;
+    }
+    StartClip();
+}
+
+void AudioSource::StartClip() {
     m_appliedVolume = MixVolume(1.f);
-    if (music)
+    if (m_clipIsMusic)
         m_audio->PlayMusic(m_id, clip->Music(), loop ? -1 : 0, m_appliedVolume);
     else
         m_channel = m_audio->PlayChunk(m_id, clip->Chunk(), loop ? -1 : 0, m_appliedVolume);
@@ -79,14 +93,15 @@ void AudioSource::Play() {
 
 void AudioSource::StopClip() {
     if (!m_audio) return;
-    if (m_clipIsMusic && m_audio->OwnsMusic(m_id)) {
-        Mix_HaltMusic();
+    if (m_clipIsMusic && m_audio->ClaimsMusic(m_id)) {
+        if (m_audio->Mixing()) Mix_HaltMusic();
         m_audio->m_musicOwner = 0;
     }
     if (m_audio->OwnsChannel(m_id, m_channel)) Mix_HaltChannel(m_channel);
     m_channel = -1;
     m_clipActive = false;
     m_clipIsMusic = false;
+    m_startPending = false;
 }
 
 void AudioSource::Stop() {
@@ -118,6 +133,7 @@ void AudioSource::UnPause() {
 
 bool AudioSource::IsPlaying() const {
     if (!m_audio || m_paused) return false;
+    if (m_startPending) return !m_clipIsMusic || m_audio->ClaimsMusic(m_id);
     // Without a mixer nothing has a length: only a looping clip is taken to be sounding.
     if (!m_audio->Mixing()) return m_clipActive && loop;
     if (m_clipActive && clip) {
@@ -137,7 +153,7 @@ void AudioSource::PlayOneShot(const AudioClip& effect, float volumeScale) {
                      " is inactive; PlayOneShot is ignored");
         return;
     }
-    m_audio->Open();
+    m_audio->Prepare();
     std::erase_if(m_shots, [this](const Shot& s) { return !ChannelPlaying(s.channel); });
     // Ducked with those already sounding before it starts, so no sample goes over the limit.
     m_shots.push_back({-1, volumeScale, effect.Peak()});

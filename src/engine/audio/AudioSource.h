@@ -35,7 +35,7 @@ public:
 
     // Plays `clip` from its beginning, replacing the clip's earlier playback (one-shots go
     // on). Without a clip, or while the source is inactive or disabled, it logs and does
-    // nothing.
+    // nothing. While the output opens in the background, the clip starts once it runs.
     // Play, Stop and PlayOneShot are virtual so that tests can record what the game asks of
     // a source.
     virtual void Play();
@@ -48,7 +48,8 @@ public:
     bool IsPlaying() const;
     bool IsPaused() const { return m_paused; }
     // Plays `effect` once at `volume` × `volumeScale`, over whatever this source plays
-    // already; nothing of it is kept but the channel, for Stop and Pause.
+    // already; nothing of it is kept but the channel, for Stop and Pause. Not heard while
+    // the output is still opening.
     virtual void PlayOneShot(const AudioClip& effect, float volumeScale = 1.f);
 
     void Awake() override;
@@ -63,6 +64,7 @@ private:
     };
     void DuckShots();
     void StopClip();
+    void StartClip();
     int MixVolume(float scale) const;
     void ApplyVolume();
     bool ChannelPlaying(int channel) const;
@@ -72,6 +74,7 @@ private:
     int m_channel = -1;          // the clip's channel when it is not music
     bool m_clipActive = false;   // Play ran and no Stop since
     bool m_clipIsMusic = false;  // `music` as it was at Play
+    bool m_startPending = false; // Play ran while the output was still opening
     bool m_paused = false;
     std::vector<Shot> m_shots;
     int m_appliedVolume = -1;

@@ -12,6 +12,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/log/Log.h"
 #include "support/Harness.h"
 
@@ -19,9 +20,10 @@ using namespace engine;
 
 namespace {
 
-// A mono 16-bit WAV of a soft tone.
-void WriteWav(const std::string& path, float seconds, int rate = 22050) {
-    const auto n = std::uint32_t(float(rate) * seconds);
+// A 16-bit WAV of a soft tone; `list`: an extra chunk before the format, as some tools write.
+void WriteWav(const std::string& path, float seconds, int rate = 22050, int channels = 1,
+              bool list = false) {
+    const auto n = std::uint32_t(float(rate) * seconds) * std::uint32_t(channels);
     std::vector<std::int16_t> samples(n);
     for (std::uint32_t i = 0; i < n; ++i)
         samples[i] = std::int16_t(3000.0 * std::sin(double(i) * 0.05));
@@ -30,14 +32,20 @@ void WriteWav(const std::string& path, float seconds, int rate = 22050) {
     auto u32 = [&](std::uint32_t v) { std::fwrite(&v, 4, 1, f); };
     auto u16 = [&](std::uint16_t v) { std::fwrite(&v, 2, 1, f); };
     std::fwrite("RIFF", 1, 4, f);
-    u32(36 + n * 2);
-    std::fwrite("WAVEfmt ", 1, 8, f);
+    u32(36 + n * 2 + (list ? 14 : 0));
+    std::fwrite("WAVE", 1, 4, f);
+    if (list) {
+        std::fwrite("LIST", 1, 4, f);
+        u32(5);  // odd: padded to 6
+        std::fwrite("INFO\0\0", 1, 6, f);
+    }
+    std::fwrite("fmt ", 1, 4, f);
     u32(16);
     u16(1);  // PCM
-    u16(1);  // mono
+    u16(std::uint16_t(channels));
     u32(std::uint32_t(rate));
-    u32(std::uint32_t(rate) * 2);
-    u16(2);
+    u32(std::uint32_t(rate * channels) * 2);
+    u16(std::uint16_t(channels * 2));
     u16(16);
     std::fwrite("data", 1, 4, f);
     u32(n * 2);
@@ -224,6 +232,123 @@ TEST_F(AudioTest, BadClipsAreLoggedAndAnsweredWithNothing) {
     source.Play();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(log.lines.size(), 4u);
+}
+
+// A file's header gives its length before anything is decoded, and tells a file that is not
+// a sound apart; the decoded length is what the header must agree with.
+TEST_F(AudioTest, TheHeaderGivesTheDecodedLengthAndRefusesWhatIsNoSound) {
+    std::vector<std::string> sounds = {files.tone, files.dir.File("stereo.wav"),
+                                       files.dir.File("list.wav")};
+    WriteWav(sounds[1], 0.3f, 44100, 2);
+    WriteWav(sounds[2], 0.2f, 11025, 1, true);
+    for (const char* ogg : {"music_menu.ogg", "sfx_button_click.ogg", "sfx_victory.ogg"})
+        sounds.push_back(std::string(MT_ASSET_DIR) + "/audio/" + ogg);
+    for (const std::string& path : sounds) {
+        SCOPED_TRACE(path);
+        const audio_detail::SoundFileInfo info = audio_detail::ReadSoundFileInfo(path);
+        ASSERT_TRUE(info.ok) << info.problem;
+        auto clip = audio.LoadClip(path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NEAR(info.seconds, clip->Length(), 0.002f);
+    }
+
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = files.dir.File(name);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return path;
+    };
+    const std::string page = std::string("OggS\0\2", 6) + std::string(20, '\0') + '\1' + '\x13';
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    } bad[] = {
+        {"empty.ogg", "", "neither an OGG nor a WAV"},
+        {"text.wav", "RIFF....WAVE but nothing else follows", "no sound data"},
+        {"nofmt.wav", std::string("RIFF\0\0\0\0WAVEdata\4\0\0\0abcd", 24), "no sound format"},
+        {"flac.ogg", page + "\x7f" "FLAC....................", "neither Vorbis nor Opus"},
+        {"cut.ogg", "OggS\0\2", "damaged"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        const audio_detail::SoundFileInfo info = audio_detail::ReadSoundFileInfo(write(c.name, c.bytes));
+        EXPECT_FALSE(info.ok);
+        EXPECT_NE(info.problem.find(c.problem), std::string::npos) << info.problem;
+    }
+}
+
+// The game opens its output after the first frame, on a thread: until it runs, clips load
+// from their headers, a source asked to play waits for it and counts as playing, one-shots
+// are not heard, and the latest music request is the one that starts.
+TEST_F(AudioTest, AnOutputOpenedAfterTheFirstFrameStartsWhatWasAskedMeanwhile) {
+    LogTap log;
+    audio.OpenAfterFirstFrame();
+    const std::string menuPath = std::string(MT_ASSET_DIR) + "/audio/music_menu.ogg";
+    auto menu = audio.LoadClip(menuPath, true);
+    auto tone = audio.LoadClip(files.tone);
+    auto blip = audio.LoadClip(files.blip);
+    ASSERT_TRUE(menu && tone && blip);
+    const std::string junk = files.dir.File("junk.wav");
+    FILE* f = std::fopen(junk.c_str(), "wb");
+    std::fputs("not a sound", f);
+    std::fclose(f);
+    EXPECT_EQ(audio.LoadClip(junk), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("junk.wav"), std::string::npos);
+    EXPECT_NEAR(tone->Length(), 0.5f, 0.01f) << "from the header";
+    EXPECT_GT(menu->Length(), 10.f);
+    EXPECT_EQ(audio.ActiveOutput(), Audio::Output::None);
+
+    AudioSource& first = NewSource(true, true);
+    AudioSource& second = NewSource(true, true);
+    AudioSource& loop = NewSource(false, true);
+    AudioSource& effects = NewSource();
+    first.clip = menu;
+    first.Play();
+    second.clip = menu;
+    second.Play();
+    loop.Play();
+    effects.PlayOneShot(*blip);
+    EXPECT_FALSE(first.IsPlaying()) << "the later music request took over";
+    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_TRUE(loop.IsPlaying());
+    EXPECT_FALSE(effects.IsPlaying());
+
+    for (int i = 0; i < 500 && audio.ActiveOutput() == Audio::Output::None; ++i) {
+        h.Run(1);
+        SDL_Delay(2);
+    }
+    ASSERT_EQ(audio.ActiveOutput(), Audio::Output::Dummy);
+    h.Run(1);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_FALSE(first.IsPlaying());
+    EXPECT_TRUE(loop.IsPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the looping clip; the early one-shot was dropped";
+    EXPECT_LT(menu->Peak(), 1.f) << "learnt by the opening thread";
+    EXPECT_NEAR(tone->Length(), 0.5f, 0.01f);
+    effects.PlayOneShot(*blip);
+    EXPECT_TRUE(effects.IsPlaying());
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// A runtime that ends while its output is still opening waits for the thread, frees what it
+// decoded, and leaves the mixer to the next one.
+TEST(AudioBackgroundTest, ARuntimeEndingWhileItsOutputOpensLeavesTheMixerFree) {
+    DriverScope driver("dummy");
+    AudioFixture files;
+    {
+        testing_support::Headless h;
+        Audio& audio = h.rt.Module<Audio>();
+        audio.OpenAfterFirstFrame();
+        ASSERT_NE(audio.LoadClip(files.tone), nullptr);
+        ASSERT_NE(audio.LoadClip(files.blip, true), nullptr);
+        h.Run(1);
+    }
+    testing_support::Headless h;
+    EXPECT_TRUE(h.rt.Module<Audio>().Open());
 }
 
 TEST(AudioNoOutputTest, WithoutAMixerLoopsPlayUntilStoppedAndEffectsEndAtOnce) {
