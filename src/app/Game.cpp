@@ -124,6 +124,9 @@ int MainLoop(Runtime& runtime, const CommandLine& cmd, InputRecording* recording
         // How long the player waited for something to see (the start-up benchmark reads it).
         if (frame == 0 && runtime.Module<Renderer>().FramesDrawn() == 1)
             Log::Info("first frame presented");
+        // Not earlier: beside the renderer's start, the thread reading the debug information
+        // made it some 40 ms slower; and the closed log console's rows need no names.
+        if (frame == 0) StackTrace::PrepareNames();
         if (!cmd.headless && !cmd.noRender && dt < 0.002f) SDL_Delay(1);  // no vsync
         if (!cmd.untilPath.empty() && shownAfter == 0 &&
             FindActiveObjectAtPath(runtime, cmd.untilPath)) {
@@ -185,7 +188,6 @@ int FinishRecording(Runtime& runtime, const CommandLine& cmd, InputRecording& re
 }  // namespace
 
 int RunGame(const CommandLine& cmd) {
-    StackTrace::PrepareNames();  // meanwhile: configuration, window, first scene
     SceneContext ctx;
     std::string assetDir = AssetDirectory();
     if (assetDir.empty()) {

@@ -3,6 +3,7 @@
 #include "diagnostics/Trim.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/FrameClock.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ExpandCollapseOnClick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SizeChangesHandler.h"
@@ -19,9 +20,19 @@ Color LogMessageListViewItem::ColorOf(LogType type) const {
     }
 }
 
+// A closed console draws none of its rows, and draws them all again when it opens.
+bool LogMessageListViewItem::Drawn() const {
+    for (const GameObject* o = &gameObject(); o; o = o->Parent())
+        if (const Canvas* canvas = o->GetComponent<Canvas>()) return canvas->Enabled();
+    return true;
+}
+
 void LogMessageListViewItem::UpdateView(const LogClientModel& model) {
     if (UIText* t = m_msgText.Get()) t->text = model.msg;
-    if (UIText* t = m_stackTraceText.Get()) t->text = std::string(TrimmedView(model.stackTrace.ToString()));
+    // Naming a trace's calls first reads the program's debug information: not for a row that
+    // nobody sees (the start-up lines reach the closed console in the first frame).
+    if (UIText* t = m_stackTraceText.Get())
+        t->text = Drawn() ? std::string(TrimmedView(model.stackTrace.ToString())) : std::string();
     if (UIImage* bg = m_backgroundImage.Get()) bg->color = ColorOf(model.logType);
     if (ExpandCollapseOnClick* e = m_expandCollapseOnClick.Get()) e->expanded = model.expanded;
     m_updateViewFrameId = Time().FrameCount();

@@ -41,6 +41,7 @@ public:
     engine::Color ColorOf(engine::LogType type) const;
 
 private:
+    bool Drawn() const;
     void Measure();
     std::int64_t m_updateViewFrameId = INT_MAX;
 };

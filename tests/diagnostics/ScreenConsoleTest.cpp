@@ -201,10 +201,18 @@ TEST_F(ScreenConsoleTest, AMessageFromAnotherThreadArrivesOnTheNextFrame) {
 
 TEST_F(ScreenConsoleTest, AnOpenedRowShowsItsTraceAndStaysOpenWhenDrawnAgain) {
     h.Run(1);
+    // The first lines reach the console while it is closed, as the start-up lines do.
+    for (int i = 0; i < 30; ++i) Log::Info("line " + std::to_string(i));
+    h.Run(2);
     OpenerOf(*console).Open();
-    for (int i = 0; i < 60; ++i) Log::Info("line " + std::to_string(i));
-    h.Run(3);  // flushed, drawn, measured
+    h.Run(1);
     ASSERT_FALSE(list->VisibleHolders().empty());
+    auto* early = static_cast<LogMessageListView::ClientItemViewsHolder*>(list->VisibleHolders().back());
+    EXPECT_EQ(early->ItemIndex(), 29);
+    EXPECT_NE(early->m_listViewItem.Get()->m_stackTraceText.Get()->text.find("ScreenConsoleTest.cpp"),
+              std::string::npos);
+    for (int i = 30; i < 60; ++i) Log::Info("line " + std::to_string(i));
+    h.Run(3);  // flushed, drawn, measured
     auto* holder = static_cast<LogMessageListView::ClientItemViewsHolder*>(list->VisibleHolders().back());
     const int index = holder->ItemIndex();
     EXPECT_EQ(index, 59) << "the list keeps its end in view";

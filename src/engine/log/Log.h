@@ -46,7 +46,7 @@ public:
     std::string ToString() const;
     int FrameCount() const { return m_count; }
     // Reads the program's debug information on a thread of its own now, so that the first
-    // ToString (the log console's rows at the first frame) does not spend a tenth of a
+    // ToString (the log console's rows, once it is opened) does not spend a tenth of a
     // second on it; a ToString meanwhile waits for it. Once per process.
     static void PrepareNames();
 
