@@ -7,20 +7,22 @@
 namespace engine {
 
 GameObject::GameObject(Runtime& runtime, std::string name)
-    : m_runtime(runtime), m_name(std::move(name)) {}
+    : m_runtime(runtime), m_activityVersion(&runtime.m_activityVersion), m_name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf) return false;
-    return true;
+bool GameObject::FindActiveInHierarchy() const {
+    // The parents' answers are kept on the way, so their other children find theirs at once.
+    m_activeInHierarchy = m_activeSelf && (!m_parent || m_parent->ActiveInHierarchy());
+    m_activeStamp = *m_activityVersion;
+    return m_activeInHierarchy;
 }
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     bool parentActive = !m_parent || m_parent->ActiveInHierarchy();
     m_activeSelf = active;
+    m_runtime.ActivityChanged();
     if (m_building || !parentActive || m_destroyRequested) return;
     NotifyEnable(active);
 }

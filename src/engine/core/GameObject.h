@@ -2,6 +2,7 @@
 // the components that give them behaviour. Owned by their runtime; reach them by handle.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,9 +33,12 @@ public:
 
     Transform transform{*this};
 
-    // Own active flag, and whether this object and all its parents are active.
+    // Own active flag, and whether this object and all its parents are active (kept from one
+    // call to the next while no object of the runtime is activated, deactivated or moved).
     bool ActiveSelf() const { return m_activeSelf; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        return m_activeStamp == *m_activityVersion ? m_activeInHierarchy : FindActiveInHierarchy();
+    }
     // Deactivating runs OnDisable of the enabled components of this object and its children
     // at once and stops their routines; activating runs their OnEnable (Awake first for
     // components that never woke).
@@ -108,6 +112,7 @@ private:
             requires { requires std::is_same_v<decltype(&T::LateUpdate), Inherited>; };
         return !(start && update && fixed && late);
     }
+    bool FindActiveInHierarchy() const;
     void Awaken();                      // Awake + OnEnable of every component, children too
     void NotifyEnable(bool enable);     // OnEnable / OnDisable down the hierarchy
     template <typename T>
@@ -119,6 +124,9 @@ private:
     }
 
     Runtime& m_runtime;
+    const std::uint64_t* m_activityVersion;  // the runtime's ActivityVersion
+    mutable std::uint64_t m_activeStamp = 0;  // the version m_activeInHierarchy was found at
+    mutable bool m_activeInHierarchy = false;
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;

@@ -20,14 +20,17 @@ Runtime::~Runtime() {
     m_routines.StopAll(nullptr);
     m_objects.clear();
     for (auto it = m_moduleOrder.rbegin(); it != m_moduleOrder.rend(); ++it) {
+        for (ModuleSlot& s : m_moduleSlots)
+            if (s.module == *it) s.module = nullptr;
         for (auto& [type, m] : m_modules)
             if (m.get() == *it) m.reset();
     }
 }
 
-void Runtime::AddModule(std::type_index type, std::unique_ptr<RuntimeModule> m) {
+void Runtime::AddModule(const std::type_info& type, std::unique_ptr<RuntimeModule> m) {
     RuntimeModule* raw = m.get();
-    m_modules.emplace(type, std::move(m));
+    m_modules.emplace(std::type_index(type), std::move(m));
+    m_moduleSlots.push_back({&type, raw});
     m_moduleOrder.push_back(raw);
     std::stable_sort(m_moduleOrder.begin(), m_moduleOrder.end(),
                      [](RuntimeModule* a, RuntimeModule* b) { return a->Order() < b->Order(); });
@@ -245,6 +248,7 @@ void Runtime::DestroyPending() {
             }
             if (o->m_parent) std::erase(o->m_parent->m_children, o);
             o->m_parent = nullptr;
+            ActivityChanged();
         }
     }
     if (dead.empty()) return;

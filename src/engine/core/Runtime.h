@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -62,17 +63,16 @@ public:
     // The module of type T, created on first use.
     template <typename T>
     T& Module() {
-        auto it = m_modules.find(std::type_index(typeid(T)));
-        if (it != m_modules.end()) return static_cast<T&>(*it->second);
+        if (RuntimeModule* found = Lookup(typeid(T))) return static_cast<T&>(*found);
         auto m = std::make_unique<T>(*this);
         T& ref = *m;
-        AddModule(std::type_index(typeid(T)), std::move(m));
+        AddModule(typeid(T), std::move(m));
         return ref;
     }
+    // The module of type T, or nullptr while there is none.
     template <typename T>
     T* FindModule() const {
-        auto it = m_modules.find(std::type_index(typeid(T)));
-        return it == m_modules.end() ? nullptr : static_cast<T*>(it->second.get());
+        return static_cast<T*>(Lookup(typeid(T)));
     }
 
     // --- Objects ----------------------------------------------------------------------------
@@ -121,13 +121,33 @@ public:
     // the objects' children and components holds while it stays the same. (Not covered:
     // active and enabled flags, and component fields.)
     std::uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
-    void HierarchyChanged() { ++m_hierarchyVersion; }
+    void HierarchyChanged() {
+        ++m_hierarchyVersion;
+        ActivityChanged();
+    }
+    // Changes with the hierarchy and whenever an object's own active flag changes: which
+    // objects are active in the hierarchy holds while it stays the same.
+    std::uint64_t ActivityVersion() const { return m_activityVersion; }
+    void ActivityChanged() { ++m_activityVersion; }
 
     // Internal: the registry of components with frame hooks, in creation order.
     void RegisterComponent(Component& c);
 
 private:
-    void AddModule(std::type_index type, std::unique_ptr<RuntimeModule> m);
+    friend class GameObject;  // reads m_activityVersion through a pointer of its own
+    void AddModule(const std::type_info& type, std::unique_ptr<RuntimeModule> m);
+    // Modules are asked for many times a frame: their type records are compared first (a
+    // handful of pointers), the map by name only for a record it does not know.
+    RuntimeModule* Lookup(const std::type_info& type) const {
+        for (const ModuleSlot& s : m_moduleSlots)
+            if (s.type == &type) return s.module;
+        auto it = m_modules.find(std::type_index(type));
+        return it == m_modules.end() ? nullptr : it->second.get();
+    }
+    struct ModuleSlot {
+        const std::type_info* type;
+        RuntimeModule* module;  // nullptr once destroyed
+    };
     void RunStarts();
     void RunFixedSteps();
     template <typename Fn>
@@ -144,6 +164,7 @@ private:
     // ones leave at frame end.
     std::vector<Component*> m_components;
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeModule>> m_modules;
+    std::vector<ModuleSlot> m_moduleSlots;
     std::vector<RuntimeModule*> m_moduleOrder;
     std::vector<RuntimeModule*> m_frameModules;  // the frame's copy of m_moduleOrder
     std::vector<RuntimeModule*> m_stepModules;   // a fixed step's copy
@@ -151,6 +172,7 @@ private:
     std::vector<GameObject*> m_pendingDestroy;
     std::vector<Component*> m_pendingComponentDestroy;
     std::uint64_t m_hierarchyVersion = 1;
+    std::uint64_t m_activityVersion = 1;  // read by every GameObject, see ActiveInHierarchy
     int m_activeScene = -1;
     int m_pendingScene = -1;
     bool m_quitRequested = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,44 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndSkipsFrames) {
     o.SetActive(false);
     o.SetActive(true);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "p.OnEnable"}));
+}
+
+// Asked once before every change, so that an answer kept from before the change would show.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryActivationAndMove) {
+    GameObject& root = h.rt.CreateObject("root");
+    GameObject& mid = h.rt.CreateObject("mid", &root);
+    GameObject& leaf = h.rt.CreateObject("leaf", &mid);
+    GameObject& off = h.rt.CreateObject("off");
+    off.SetActive(false);
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        bool mid, leaf;
+    };
+    const std::vector<Step> steps = {
+        {"the root deactivated", [&] { root.SetActive(false); }, false, false},
+        {"the root activated", [&] { root.SetActive(true); }, true, true},
+        {"the middle one deactivated", [&] { mid.SetActive(false); }, false, false},
+        {"the leaf moved to the root", [&] { leaf.SetParent(&root); }, false, true},
+        {"the leaf moved under the inactive one", [&] { leaf.SetParent(&off); }, false, false},
+        {"the inactive one activated", [&] { off.SetActive(true); }, false, true},
+        {"the middle one, inactive, moved under the leaf", [&] { mid.SetParent(&leaf); }, false,
+         true},
+        {"the middle one activated", [&] { mid.SetActive(true); }, true, true},
+        {"the leaf deactivated", [&] { leaf.SetActive(false); }, false, false},
+        {"the middle one made a root", [&] { mid.SetParent(nullptr); }, true, false},
+        {"a new object under the inactive leaf", [&] { h.rt.CreateObject("new", &leaf); }, true,
+         false},
+    };
+    for (const Step& s : steps) {
+        (void)mid.ActiveInHierarchy();
+        (void)leaf.ActiveInHierarchy();
+        s.apply();
+        EXPECT_EQ(mid.ActiveInHierarchy(), s.mid) << s.change;
+        EXPECT_EQ(leaf.ActiveInHierarchy(), s.leaf) << s.change;
+    }
+    EXPECT_FALSE(leaf.FindChild("new")->ActiveInHierarchy());
+    EXPECT_TRUE(off.ActiveInHierarchy());
 }
 
 class Ticker : public Component {
