@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -87,6 +88,7 @@ void Canvas::OnDisable() {
     m_overlayId = 0;
     m_nodes.clear();
     m_graphics.clear();
+    m_nodesTree = 0;
 }
 
 void Canvas::OnDestroy() {
@@ -188,15 +190,105 @@ void Canvas::Walk(int index, const UIFrame& parentFrame, const UIRenderState& pa
         Walk(c, childBase, childState, blocks, false);
 }
 
+namespace {
+
+// VisitInputs' sinks: one writes the values down, the other compares them with those written.
+struct RecordInputs {
+    std::vector<std::uint32_t>& out;
+    bool Put(std::uint32_t v) {
+        out.push_back(v);
+        return true;
+    }
+};
+struct SameInputs {
+    const std::uint32_t* next;
+    const std::uint32_t* end;
+    bool Put(std::uint32_t v) { return next != end && *next++ == v; }
+};
+
+template <typename Sink>
+bool Put(Sink& sink, bool b) {
+    return sink.Put(b ? 1u : 0u);
+}
+template <typename Sink>
+bool Put(Sink& sink, float f) {
+    return sink.Put(std::bit_cast<std::uint32_t>(f));
+}
+template <typename Sink>
+bool Put(Sink& sink, Vec2 v) {
+    return Put(sink, v.x) && Put(sink, v.y);
+}
+
+}  // namespace
+
+template <typename Sink>
+bool Canvas::VisitInputs(int index, Sink& sink, bool isRoot) const {
+    const TreeEntry& e = m_tree[size_t(index)];
+    const GameObject& o = *e.object;
+    if (!Put(sink, o.ActiveSelf())) return false;
+    if (!o.ActiveSelf()) return true;
+    if (isRoot) {
+        const UIFrame f = RootFrame();
+        if (!(Put(sink, f.offset) && Put(sink, f.scale) && Put(sink, Vec2{f.local.x, f.local.y}) &&
+              Put(sink, Vec2{f.local.w, f.local.h}) && Put(sink, f.rotation)))
+            return false;
+    } else if (const RectTransform* r = e.rect) {
+        if (!(Put(sink, r->anchorMin) && Put(sink, r->anchorMax) && Put(sink, r->pivot) &&
+              Put(sink, r->anchoredPosition) && Put(sink, r->sizeDelta) &&
+              Put(sink, r->localScale) && Put(sink, r->localRotation)))
+            return false;
+    }
+    if (const CanvasGroup* g = IfEnabled(e.group)) {
+        if (!(Put(sink, g->alpha) &&
+              sink.Put(2u | (g->ignoreParentGroups ? 4u : 0u) | (g->interactable ? 8u : 0u) |
+                       (g->blocksRaycasts ? 16u : 0u))))
+            return false;
+    } else if (!Put(sink, false)) {
+        return false;
+    }
+    for (int i = e.firstGraphic; i < e.endGraphic; ++i)
+        if (!Put(sink, m_treeGraphics[size_t(i)]->Enabled())) return false;
+    if (!Put(sink, IfEnabled(e.mask) != nullptr)) return false;
+    if (const UISelectable* s = IfEnabled(e.selectable)) {
+        if (!Put(sink, s->pressedContentOffset)) return false;
+        if (s->pressedContentOffset != Vec2{} &&
+            !Put(sink, s->CurrentState() == UISelectable::State::Pressed))
+            return false;
+    } else if (!Put(sink, false)) {
+        return false;
+    }
+    for (int c = index + 1; c < e.end; c = m_tree[size_t(c)].end)
+        if (!VisitInputs(c, sink, false)) return false;
+    return true;
+}
+
 void Canvas::BuildNodes() {
+    if (!IsActiveAndEnabled()) {
+        m_nodes.clear();
+        m_graphics.clear();
+        m_nodesTree = 0;
+        return;
+    }
+    BuildTree();
+    if (m_tree.empty()) {  // the canvas's object is being destroyed
+        m_nodes.clear();
+        m_graphics.clear();
+        m_nodesTree = 0;
+        return;
+    }
+    if (m_nodesTree == m_treeVersion) {
+        SameInputs same{m_inputs.data(), m_inputs.data() + m_inputs.size()};
+        if (VisitInputs(0, same, true) && same.next == same.end) return;
+    }
+    m_inputs.clear();
+    RecordInputs record{m_inputs};
+    VisitInputs(0, record, true);
     m_nodes.clear();
     m_graphics.clear();
-    if (!IsActiveAndEnabled()) return;
-    BuildTree();
-    if (m_tree.empty()) return;  // the canvas's object is being destroyed
     UIRenderState root;
     root.canvas = this;
     Walk(0, RootFrame(), root, true, true);
+    m_nodesTree = m_treeVersion;
 }
 
 GameObject* Canvas::Raycast(Vec2 screen) {

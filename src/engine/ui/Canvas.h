@@ -104,6 +104,10 @@ private:
     void BuildNodes();
     void Walk(int entry, const UIFrame& parentFrame, const UIRenderState& parent, bool blocks,
               bool isRoot);
+    // Hands `sink` every value Walk reads, in the order it reads them (while the tree and these
+    // stay the same, so do the nodes); stops as soon as the sink answers false.
+    template <typename Sink>
+    bool VisitInputs(int entry, Sink& sink, bool isRoot) const;
     void LayoutWalk(GameObject& o);
     struct LayoutEntry {
         GameObject* object;
@@ -121,6 +125,10 @@ private:
 
     std::vector<Node> m_nodes;
     std::vector<UIGraphic*> m_graphics;
+    // What m_nodes were made from: the tree's version and VisitInputs' values (valid while
+    // m_nodesTree is not 0).
+    std::uint64_t m_nodesTree = 0;
+    std::vector<std::uint32_t> m_inputs;
     std::vector<GameObject*> m_childStack;  // the children the walks are going through
     std::vector<TreeEntry> m_tree;
     std::vector<UIGraphic*> m_treeGraphics;

@@ -11,17 +11,6 @@ namespace engine {
 
 namespace {
 
-// The frame an object lays its children out in: a canvas's own frame, a RectTransform placed
-// in its parent's frame, or (an object without either) its parent's frame passed through.
-UIFrame FrameOfObject(const GameObject* o) {
-    if (!o) return RectTransform::DefaultRootFrame();
-    if (const Canvas* c = o->GetComponent<Canvas>()) return c->RootFrame();
-    UIFrame parent = FrameOfObject(o->Parent());
-    if (const RectTransform* rt = o->GetComponent<RectTransform>())
-        return RectTransform::ChildFrame(parent, *rt);
-    return parent;
-}
-
 float Divide(float a, float b, float fallback) {
     return b != 0.f ? a / b : fallback;
 }
@@ -62,10 +51,34 @@ void RectTransform::Place(Vec2 anchorAndPivot, Vec2 position, Vec2 size) {
     sizeDelta = size;
 }
 
+void RectTransform::FindChain() const {
+    const std::uint64_t version = runtime().HierarchyVersion();
+    if (m_chainVersion == version) return;
+    m_ownCanvas = GetComponent<Canvas>();
+    m_topCanvas = nullptr;
+    m_chain.clear();
+    for (const GameObject* o = gameObject().Parent(); o; o = o->Parent()) {
+        if ((m_topCanvas = o->GetComponent<Canvas>())) break;
+        if (const RectTransform* rt = o->GetComponent<RectTransform>()) m_chain.push_back(rt);
+    }
+    std::reverse(m_chain.begin(), m_chain.end());
+    m_chainVersion = version;
+}
+
+// The frame an object lays its children out in is a canvas's own frame, a RectTransform
+// placed in its parent's frame, or (an object without either) its parent's frame passed
+// through.
+UIFrame RectTransform::ParentFrame() const {
+    FindChain();
+    UIFrame f = m_topCanvas ? m_topCanvas->RootFrame() : DefaultRootFrame();
+    for (const RectTransform* rt : m_chain) f = ChildFrame(f, *rt);
+    return f;
+}
+
 UIFrame RectTransform::Frame() const {
-    const GameObject& o = gameObject();
-    if (const Canvas* c = o.GetComponent<Canvas>()) return c->RootFrame();
-    return ChildFrame(FrameOfObject(o.Parent()), *this);
+    FindChain();
+    if (m_ownCanvas) return m_ownCanvas->RootFrame();
+    return ChildFrame(ParentFrame(), *this);
 }
 
 RectF RectTransform::Rect() const {
@@ -86,7 +99,7 @@ Vec2 RectTransform::LossyScale() const {
 }
 
 Vec2 RectTransform::ScreenDeltaToParent(Vec2 d) const {
-    UIFrame parent = FrameOfObject(gameObject().Parent());
+    UIFrame parent = ParentFrame();
     return {Divide(d.x, parent.scale.x, 0.f), Divide(d.y, parent.scale.y, 0.f)};
 }
 
@@ -103,7 +116,7 @@ void RectTransform::SetParent(GameObject* parent, bool keepScreenPlace) {
     UIFrame before = Frame();
     gameObject().SetParent(parent, false);
     if (!keepScreenPlace || gameObject().Parent() != parent) return;  // refused (a cycle)
-    UIFrame pf = FrameOfObject(parent);
+    UIFrame pf = ParentFrame();
     localScale = {Divide(before.scale.x, pf.scale.x, localScale.x),
                   Divide(before.scale.y, pf.scale.y, localScale.y)};
     localRotation = before.rotation - pf.rotation;

@@ -23,6 +23,7 @@
 // through their RectTransform only.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -98,6 +99,15 @@ public:
     static UIFrame DefaultRootFrame();
 
 private:
+    // The frame the object is laid out in (its parent's), through FindChain's pointers.
+    UIFrame ParentFrame() const;
+    // The canvas on this object, the nearest canvas above and the RectTransforms between
+    // (from the top down), as the hierarchy is now: found again only when it changed.
+    void FindChain() const;
+    mutable std::uint64_t m_chainVersion = 0;
+    mutable const Canvas* m_ownCanvas = nullptr;
+    mutable const Canvas* m_topCanvas = nullptr;  // nullptr: none above
+    mutable std::vector<const RectTransform*> m_chain;
     // An explicit place among the siblings, valid while the object stays under the parent it
     // was given for; children without one follow the placed ones in child order.
     bool HasSiblingKey() const;

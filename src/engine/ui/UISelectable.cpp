@@ -20,6 +20,16 @@ void UISelectable::FindAround() const {
     m_foundVersion = version;
 }
 
+UIImage* UISelectable::ImageOf(UIGraphic* g) {
+    const std::uint64_t version = runtime().HierarchyVersion();
+    if (g != m_imageOf || version != m_imageVersion) {
+        m_imageOf = g;
+        m_image = dynamic_cast<UIImage*>(g);
+        m_imageVersion = version;
+    }
+    return m_image;
+}
+
 UIGraphic* UISelectable::TargetGraphic() const {
     if (UIGraphic* g = targetGraphic.Get()) return g;
     FindAround();
@@ -70,7 +80,7 @@ void UISelectable::ApplyState() {
             break;
     }
     g->SetStateTint(tint);
-    if (auto* image = dynamic_cast<UIImage*>(g)) image->SetOverrideSprite(sprite);
+    if (UIImage* image = ImageOf(g)) image->SetOverrideSprite(sprite);
 }
 
 void UISelectable::OnEnable() {
@@ -82,7 +92,7 @@ void UISelectable::OnDisable() {
     m_inside.clear();
     if (UIGraphic* g = TargetGraphic()) {
         g->SetStateTint(Color::White());
-        if (auto* image = dynamic_cast<UIImage*>(g)) image->SetOverrideSprite(nullptr);
+        if (UIImage* image = ImageOf(g)) image->SetOverrideSprite(nullptr);
     }
 }
 

@@ -20,6 +20,7 @@ namespace engine {
 
 class CanvasGroup;
 class UIGraphic;
+class UIImage;
 
 class UISelectable : public UIBehaviour,
                      public IPointerDownHandler,
@@ -65,12 +66,18 @@ public:
 
 private:
     void FindAround() const;
+    // The target graphic as an image (nullptr: it is not one), worked out again only for
+    // another graphic or another hierarchy.
+    UIImage* ImageOf(UIGraphic* graphic);
 
     // The first UIGraphic here and the canvas groups here and above (the first of each
     // object), as the hierarchy was at version m_foundVersion.
     mutable std::uint64_t m_foundVersion = 0;
     mutable UIGraphic* m_ownGraphic = nullptr;
     mutable std::vector<const CanvasGroup*> m_groups;
+    UIGraphic* m_imageOf = nullptr;
+    UIImage* m_image = nullptr;
+    std::uint64_t m_imageVersion = 0;
     std::int64_t m_pressingPointer = 0;
     bool m_pressed = false;
     std::vector<std::int64_t> m_inside;  // pointers over it

@@ -6,6 +6,7 @@
 
 #include "UITestSupport.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr Color kInk{0.169f, 0.106f, 0.180f, 1.f};    // #2B1B2E
 constexpr Color kCream = {1.f, 0.953f, 0.839f, 1.f};  // #FFF3D6
+constexpr Color kBlack{0.f, 0.f, 0.f, 1.f};
 
 bool Near(Color a, Color b, float tolerance = 10.f / 255.f) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
@@ -137,6 +139,28 @@ TEST_F(DrawTest, ADialogOfTheGameSkinsDrawsWhereItsRectanglesAre) {
     int white = 0;
     for (int x = 480; x < 800; ++x) white += Near(Pixel(x, 90), Color::White(), 0.1f);
     EXPECT_GT(white, 10);
+}
+
+// What the canvas draws follows the interface from frame to frame: a fading group and a box
+// moved between two frames.
+TEST_F(DrawTest, EveryFrameShowsTheFadesAndPlacesOfNow) {
+    renderer.SetClearColor(kBlack);
+    RectTransform& box = Box("Box", {300, 300}, {100, 100});
+    box.gameObject().AddComponent<UIImage>().color = Color::White();
+    CanvasGroup& group = box.gameObject().AddComponent<CanvasGroup>();
+    h.Run(1);
+    EXPECT_TRUE(Near(Pixel(300, 300), Color::White()));
+    group.alpha = 0.5f;
+    h.Run(1);
+    EXPECT_TRUE(Near(Pixel(300, 300), {0.5f, 0.5f, 0.5f, 1.f}));
+    group.alpha = 0.f;
+    h.Run(1);
+    EXPECT_TRUE(Near(Pixel(300, 300), kBlack));
+    group.alpha = 1.f;
+    box.anchoredPosition = {600, 300};
+    h.Run(1);
+    EXPECT_TRUE(Near(Pixel(300, 300), kBlack));
+    EXPECT_TRUE(Near(Pixel(600, 300), Color::White()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pointer events: a click needs the press and the release on the same widget, the top-most
 // widget takes the pointer (a modal blocker takes it from everything behind a dialog), and
 // drags report their movement in render pixels.
+#include <functional>
 #include <vector>
 
 #include "UITestSupport.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/UIEventTrigger.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIModalBlocker.h"
+#include "engine/ui/UIRectMask.h"
 
 namespace ui_test {
 namespace {
@@ -205,6 +207,84 @@ TEST_F(EventsTest, TheHitFollowsEveryChangeOfTheTree) {
     EXPECT_FALSE(lower.IsInteractable());
     Tap(overlap);
     EXPECT_EQ(lowerClicks, 1);
+}
+
+// The pointer rests while the interface changes under it: every change of a place or a flag
+// moves the hover (exit from the upper button, enter into the lower one) at the next frame,
+// and undoing it brings the hover back.
+TEST_F(EventsTest, AStillPointerFollowsEveryChangeOfPlaceAndFlags) {
+    int lowerClicks = 0, upperClicks = 0;
+    UIButton& lower = Button("Lower", {600, 360}, lowerClicks);
+    // The upper button reaches out of its holder, whose mask is off for now.
+    RectTransform& holder = Box("Holder", {750, 360}, {100, 400});
+    UIRectMask& mask = holder.gameObject().AddComponent<UIRectMask>();
+    mask.SetEnabled(false);
+    UIButton& upper = Button(holder.gameObject(), "Upper", {0, 200}, upperClicks);
+    RectTransform& rt = upper.rectTransform();
+    UIImage& image = *upper.GetComponent<UIImage>();
+    CanvasGroup& group = upper.gameObject().AddComponent<CanvasGroup>();
+    const Vec2 overlap{650, 360};
+    MoveTo(overlap);
+    h.Run(1);
+    ASSERT_EQ(upper.CurrentState(), UISelectable::State::Highlighted);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    auto restore = [&rt, was = rt.Rect(), pos = rt.anchoredPosition] {
+        rt.Place({0, 0}, pos, {was.w, was.h});
+        rt.pivot = {0.5f, 0.5f};
+        rt.localScale = {1, 1};
+    };
+    const std::vector<Change> changes = {
+        {"moved away", [&] { rt.anchoredPosition.x += 120; }, restore},
+        {"shrunk", [&] { rt.sizeDelta = {20, 20}; }, restore},
+        {"scaled down", [&] { rt.localScale = {0.1f, 0.1f}; }, restore},
+        {"anchored elsewhere", [&] { rt.anchorMin = rt.anchorMax = {1, 0}; }, restore},
+        {"another pivot", [&] { rt.pivot = {0, 0.5f}; }, restore},
+        {"its holder moved", [&] { holder.anchoredPosition.y += 300; },
+         [&] { holder.anchoredPosition.y -= 300; }},
+        {"deactivated", [&] { upper.gameObject().SetActive(false); },
+         [&] { upper.gameObject().SetActive(true); }},
+        {"its image disabled", [&] { image.SetEnabled(false); }, [&] { image.SetEnabled(true); }},
+        {"its image no raycast target", [&] { image.raycastTarget = false; },
+         [&] { image.raycastTarget = true; }},
+        {"its group lets the pointer through", [&] { group.blocksRaycasts = false; },
+         [&] { group.blocksRaycasts = true; }},
+        {"its holder's mask on", [&] { mask.SetEnabled(true); }, [&] { mask.SetEnabled(false); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        h.Run(1);
+        EXPECT_NE(upper.CurrentState(), UISelectable::State::Highlighted) << c.what;
+        EXPECT_EQ(lower.CurrentState(), UISelectable::State::Highlighted) << c.what;
+        c.undo();
+        h.Run(1);
+        EXPECT_EQ(upper.CurrentState(), UISelectable::State::Highlighted) << "undone: " << c.what;
+        EXPECT_EQ(lower.CurrentState(), UISelectable::State::Normal) << "undone: " << c.what;
+    }
+    Tap(overlap);
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0);
+
+    // A pressed button's children sink with its face, and the pointer finds them there.
+    int hostClicks = 0;
+    UIButton& host = Button(canvas.gameObject(), "Host", {300, 350}, hostClicks, {200, 300});
+    host.pressedContentOffset = {0, 100};
+    RectTransform& label = Box(host.gameObject(), "Label", {100, 50}, {50, 50});
+    label.gameObject().AddComponent<UIImage>();
+    const Vec2 sunk{300, 350};
+    h.Run(1);
+    EXPECT_EQ(events.RaycastAll(sunk), &host.gameObject());
+    MoveTo({250, 450});
+    Down({250, 450});
+    h.Run(1);
+    EXPECT_EQ(events.RaycastAll(sunk), &label.gameObject());
+    Up({250, 450});
+    h.Run(1);
+    EXPECT_EQ(events.RaycastAll(sunk), &host.gameObject());
+    EXPECT_EQ(hostClicks, 1);
 }
 
 TEST_F(EventsTest, DragReportsItsMovementInPixelsAndTakesThePressOver) {
