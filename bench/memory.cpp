@@ -1,9 +1,11 @@
-// The game's own memory after a level start: the play scene at 1920 x 1080, a few seconds
-// played. "heap_MiB" is the C heap in use (malloc's count: the game's objects, the decoded
-// files, and in the headless run the software renderer's textures, which live there too);
-// "sprite_textures_MiB" and "backdrop_MiB" are the pixels held in textures, four bytes each,
-// whoever holds them; "rss_MiB" is the whole process as the system sees it, the graphics
-// libraries included. In a real window when a display is there (DISPLAY), else headless.
+// The game's own memory after a level start: the play scene at 1920 x 1080 (and 1280 x 720),
+// a few seconds played. "heap_MiB" is the C heap in use (malloc's count: the game's objects,
+// the decoded files, and in the headless run the software renderer's textures, which live
+// there too); "sprite_textures_MiB", "text_textures_MiB" and "backdrop_MiB" are the pixels
+// held in textures, four bytes each, whoever holds them; "rss_MiB" is the whole process as the
+// system sees it, the graphics libraries included. In a real window when a display is there
+// (DISPLAY), else headless. Each size after the first runs in a process that has already
+// played: read its RSS from a run of its own (--benchmark_filter=.../1280/720).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -42,12 +44,12 @@ void BM_Memory_AfterLevelStart(benchmark::State& state) {
     std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
     GameStorage::UseStore(prefs.get());
     SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
-    double heap = 0, sprites = 0, backdrop = 0, rss = 0;
+    double heap = 0, sprites = 0, texts = 0, backdrop = 0, rss = 0;
     for (auto _ : state) {
         Runtime rt(7);
         RenderOptions o;
-        o.width = 1920;
-        o.height = 1080;
+        o.width = int(state.range(0));
+        o.height = int(state.range(1));
         o.headless = !(std::getenv("DISPLAY") && *std::getenv("DISPLAY"));
         Renderer& renderer = rt.Module<Renderer>();
         renderer.Open(o);
@@ -59,17 +61,23 @@ void BM_Memory_AfterLevelStart(benchmark::State& state) {
         const struct mallinfo2 m = mallinfo2();
         heap = double(m.uordblks + m.hblkhd) / kMiB;  // small blocks and mapped large ones
         sprites = double(renderer.SpriteTextureBytes()) / kMiB;
+        texts = double(renderer.Texts().Bytes()) / kMiB;
         backdrop = double(renderer.BackdropBytes()) / kMiB;
         rss = ResidentMiB();
     }
     GameStorage::UseStore(nullptr);
     state.counters["heap_MiB"] = heap;
     state.counters["sprite_textures_MiB"] = sprites;
+    state.counters["text_textures_MiB"] = texts;
     state.counters["backdrop_MiB"] = backdrop;
     state.counters["rss_MiB"] = rss;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Memory_AfterLevelStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Memory_AfterLevelStart)
+    ->Args({1920, 1080})
+    ->Args({1280, 720})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -375,6 +377,10 @@ void Renderer::PrefetchSprite(const Sprite& sprite, Vec2 worldSize) {
     m_textures->Prefetch(sprite, {std::fabs(worldSize.x) * ppu, std::fabs(worldSize.y) * ppu});
 }
 
+void Renderer::ReleaseSprite(const Sprite& sprite) {
+    if (m_textures) m_textures->Release(sprite);
+}
+
 size_t Renderer::SpritePrefetchesPending() const {
     return m_textures ? m_textures->Pending() : 0;
 }
@@ -667,6 +673,23 @@ void Renderer::Render(Runtime&) {
     SDL_RenderPresent(m_sdl);
     ++m_framesDrawn;
     if (m_textures) m_textures->EndFrame();
+    if (m_framesDrawn % 30 == 0) ReturnFreedMemory();
+}
+
+void Renderer::ReturnFreedMemory() {
+    // Pictures and texts come and go in large blocks (the software renderer's textures, and
+    // Mesa's, live in the C heap too); the holes they leave would otherwise stay resident.
+    // Checked twice a second; a return costs a millisecond or two.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    constexpr std::size_t kReturnAbove = 8u << 20;
+    const std::size_t free = mallinfo2().fordblks;
+    if (free < m_heapFreeAfterReturn + kReturnAbove) {
+        m_heapFreeAfterReturn = std::min(m_heapFreeAfterReturn, free);
+        return;
+    }
+    malloc_trim(0);
+    m_heapFreeAfterReturn = mallinfo2().fordblks;
+#endif
 }
 
 void Renderer::DrawFrame() {

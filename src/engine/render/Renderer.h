@@ -187,7 +187,10 @@ public:
     // the frame that first shows it does not wait for it. No-op when not drawing or without a
     // camera.
     void PrefetchSprite(const Sprite& sprite, Vec2 worldSize);
-    // Textures still being made on worker threads (tests, benchmarks).
+    // Drops `sprite`'s textures at once, made or being made: a picture made ahead that was
+    // not picked, or one not shown again soon. Its next draw makes it anew.
+    void ReleaseSprite(const Sprite& sprite);
+    // Textures still being made on worker threads and still wanted (tests, benchmarks).
     size_t SpritePrefetchesPending() const;
     // Draws into `target` (a render-target texture) until called with nullptr, which returns
     // to the screen with its clip as it was.
@@ -238,6 +241,9 @@ private:
     void DrawOverlays();
     void RefreshOutputSize();
     void ReleaseAllTextures();
+    // Gives the C heap's free pages back to the system once it holds much more free memory
+    // than after the last time.
+    void ReturnFreedMemory();
     void AdoptExisting();
     // Cameras and drawables link to one renderer at a time through their m_renderer field.
     template <class T>
@@ -271,6 +277,7 @@ private:
     bool m_fontFailed[2] = {false, false};
     std::uint64_t m_textureEpoch = 1;
     std::uint64_t m_framesDrawn = 0;
+    std::size_t m_heapFreeAfterReturn = 0;  // ReturnFreedMemory's mark
 
     std::vector<Drawable*> m_drawables;
     std::vector<Camera*> m_cameras;

@@ -152,6 +152,7 @@ SpriteTextures::Texture& SpriteTextures::Slot(const std::string& path, int bucke
 }
 
 SDL_Surface* SpriteTextures::TakePending(const std::string& path, int bucket) {
+    // A released job is taken too: waiting for it is still quicker than rasterising anew.
     for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
         if (it->bucket != bucket || it->path != path) continue;
         SDL_Surface* s = it->surface.get();
@@ -195,13 +196,33 @@ void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
     int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
     const std::string& path = sprite.File();
     if (Has(path, bucket)) return;
-    for (const Job& job : m_pending)
-        if (job.bucket == bucket && job.path == path) return;
+    for (Job& job : m_pending)
+        if (job.bucket == bucket && job.path == path) {
+            job.released = false;  // wanted again before its worker was done
+            return;
+        }
     ++m_prefetches;
     // The worker gets its own copy of the file: the decoders keep no shared state.
     m_pending.push_back({path, bucket,
                          std::async(std::launch::async, Decode, file.bytes, file.svg,
                                     file.natural, bucket)});
+}
+
+void SpriteTextures::Release(const Sprite& sprite) {
+    const std::string& path = sprite.File();
+    for (auto it = m_textures.lower_bound(KeyView(path, 0));
+         it != m_textures.end() && it->first.first == path;) {
+        Destroy(it->second);
+        it = m_textures.erase(it);
+    }
+    // A future of std::async waits for its worker when destroyed: the job stays until done.
+    for (Job& job : m_pending)
+        if (job.path == path) job.released = true;
+}
+
+size_t SpriteTextures::Pending() const {
+    return size_t(std::count_if(m_pending.begin(), m_pending.end(),
+                                [](const Job& job) { return !job.released; }));
 }
 
 std::size_t SpriteTextures::Bytes() const {
@@ -237,9 +258,17 @@ void SpriteTextures::BeginPinning(bool anew) {
 void SpriteTextures::EndFrame() {
     ++m_frame;
     // One finished prefetch a frame is uploaded: an upload of a full-window picture costs a
-    // few milliseconds.
-    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-        if (it->surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    // few milliseconds. Finished ones no longer wanted are freed.
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        if (it->released) {
+            SDL_FreeSurface(it->surface.get());
+            it = m_pending.erase(it);
+            continue;
+        }
         std::string path = it->path;
         int bucket = it->bucket;
         SDL_Surface* s = it->surface.get();

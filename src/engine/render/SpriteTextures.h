@@ -9,8 +9,10 @@
 // uses its power-of-two raster until the size has held still for kSettleFrames, so that it
 // is not rasterised again on every frame. A texture can be asked for ahead of its first draw
 // (Prefetch): it is rasterised on a worker thread and uploaded at a frame's end, so that the
-// frame that first shows it does not wait. Unused textures are dropped only while the
-// textures held exceed a budget, so a dialog shown now and then finds its pictures again.
+// frame that first shows it does not wait; a texture made ahead stays until it is drawn or
+// released (Release: a picture made ahead in case it is picked, and not picked). Other unused
+// textures are dropped only while the textures held exceed a budget, so a dialog shown now
+// and then finds its pictures again.
 // Internal to the render layer.
 #pragma once
 
@@ -52,7 +54,7 @@ public:
         bool opaque = false;  // every pixel fully opaque: it may be copied without blending
         std::uint64_t lastUsed = 0;
         std::uint64_t pin = 0;  // the pinning it was last used in
-        bool prefetched = false;  // made ahead and not drawn yet: kept until drawn
+        bool prefetched = false;  // made ahead and not drawn yet: kept until drawn or released
     };
 
     explicit SpriteTextures(SDL_Renderer* renderer);
@@ -67,8 +69,11 @@ public:
     // thread, unless it exists or is being made. It is uploaded at a frame's end (EndFrame)
     // or by the first Get that needs it, whichever comes first.
     void Prefetch(const Sprite& sprite, Vec2 drawPixels);
-    // Textures being made on worker threads.
-    size_t Pending() const { return m_pending.size(); }
+    // Drops every texture of `sprite`'s file at once, and forgets those being made for it
+    // (each raster is freed when its worker is done). Its next draw makes it anew.
+    void Release(const Sprite& sprite);
+    // Textures being made on worker threads and still wanted.
+    size_t Pending() const;
     // The pixels held by the textures, in bytes (four per pixel, grey copies included).
     std::size_t Bytes() const;
     // The long side to rasterise an SVG of `natural` pixels drawn at `drawPixels`: the power
@@ -142,6 +147,7 @@ private:
         std::string path;
         int bucket = 0;
         std::future<SDL_Surface*> surface;
+        bool released = false;  // no longer wanted: freed, not uploaded, once done
     };
     std::vector<Job> m_pending;
 };

@@ -78,6 +78,13 @@ void TextCache::EndFrame() {
     }
 }
 
+std::size_t TextCache::Bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [k, e] : m_entries)
+        if (e.texture) bytes += std::size_t(e.width) * std::size_t(e.height) * 4u;
+    return bytes;
+}
+
 void TextCache::Clear() {
     for (auto& [k, e] : m_entries)
         if (e.texture) SDL_DestroyTexture(e.texture);

@@ -47,6 +47,8 @@ public:
     void Clear();
 
     size_t Size() const { return m_entries.size(); }
+    // The pixels held by the textures, in bytes at four per pixel.
+    std::size_t Bytes() const;
     // How many textures (or measurements) were rendered since the start.
     std::uint64_t RenderedCount() const { return m_rendered; }
 

@@ -25,8 +25,13 @@ void FilledBackground::ChangeSprite() {
     SpriteRenderer* renderer = m_spriteObject.Get();
     if (!renderer) return;
     SetScale(1.f);
+    m_othersWanted = false;
     if (!m_spriteAssets.empty())
         renderer->sprite = m_spriteAssets[std::size_t(Rand().Range(0, int(m_spriteAssets.size())))];
+    // The pictures made ahead and not picked, and the one shown before, would only hold memory.
+    if (Renderer* drawing = runtime().FindModule<Renderer>())
+        for (const SpritePtr& other : m_spriteAssets)
+            if (other && other != renderer->sprite) drawing->ReleaseSprite(*other);
     Cover();
 }
 
@@ -45,15 +50,30 @@ void FilledBackground::Cover() {
     if (picture.x <= 0.f || picture.y <= 0.f || window.x <= 0.f || window.y <= 0.f) return;
     auto cover = [&window](Vec2 size) { return std::max(window.x / size.x, window.y / size.y); };
     SetScale(cover(picture));
+    if (m_othersWanted) PrefetchOthers();
+}
+
+void FilledBackground::PrefetchOthers() {
+    m_othersWanted = true;
+    SpriteRenderer* renderer = m_spriteObject.Get();
+    Renderer* drawing = runtime().FindModule<Renderer>();
+    if (!renderer || !renderer->sprite || !drawing) return;
+    // World units per sprite unit at scale 1, measured on the picture shown.
+    const Vec2 shown = renderer->sprite->Size();
+    const float scale = renderer->transform().LocalScale().x;
+    const Vec2 picture = renderer->WorldBounds().size;
+    const Vec2 window = MyUtils::WindowSizeInWorld(runtime());
+    if (shown.x <= 0.f || shown.y <= 0.f || !(scale > 0.f) || window.x <= 0.f || window.y <= 0.f)
+        return;
+    const Vec2 unit = {picture.x / scale / shown.x, picture.y / scale / shown.y};
     // The next level's picture is any of the others: have them ready, so that its first
     // frame does not wait for a full-window rasterisation.
-    Renderer* drawing = runtime().FindModule<Renderer>();
-    if (!drawing || !renderer->sprite) return;
-    Vec2 unit = {picture.x / renderer->sprite->Size().x, picture.y / renderer->sprite->Size().y};
     for (const SpritePtr& other : m_spriteAssets) {
         if (!other || other == renderer->sprite) continue;
-        Vec2 size{other->Size().x * unit.x, other->Size().y * unit.y};
-        if (size.x > 0.f && size.y > 0.f) drawing->PrefetchSprite(*other, size * cover(size));
+        const Vec2 size{other->Size().x * unit.x, other->Size().y * unit.y};
+        if (!(size.x > 0.f && size.y > 0.f)) continue;
+        const float cover = std::max(window.x / size.x, window.y / size.y);
+        drawing->PrefetchSprite(*other, size * cover);
     }
 }
 

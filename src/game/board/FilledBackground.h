@@ -27,11 +27,19 @@ public:
     void Start() override;
 
     // Shows a random picture of m_spriteAssets (none: the current one stays) and scales it
-    // so that it covers the visible window; in one direction it may reach beyond it.
+    // so that it covers the visible window; in one direction it may reach beyond it. The
+    // textures of the candidates not shown are released.
     void ChangeSprite();
     // Centres the picture on the main camera and scales it to cover the visible window (after
-    // the view changed).
+    // the view changed); the others are made again at the new size while they are wanted.
     void Cover();
+    // Has the other candidates made ahead on a worker thread, each at the size it would cover
+    // the window, so that the first frame of the next level does not wait for its picture
+    // (while the level-complete dialog is up). Until the next ChangeSprite.
+    void PrefetchOthers();
     // Sets the picture's local scale to (scale, scale).
     void SetScale(float scale);
+
+private:
+    bool m_othersWanted = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/ingame/CompleteLevelDialog.h"
 
 #include "audio/MyAudioManager.h"
+#include "game/board/FilledBackground.h"
 #include "game/board/MyGrid.h"
 #include "game/state/GameController.h"
 #include "localization/LocalizationText.h"
@@ -15,6 +16,9 @@ void CompleteLevelDialog::OnEnable() {
     if (LocalizationText* label = m_completeLevelMessage.Get()) label->SetParam(target, 0, true);
     if (MyAudioManager* audio = MyAudioManager::Instance.Get())
         audio->PlaySound(AudioKey::SOUND_END_LEVEL);
+    // The next level's picture is made while the player reads this.
+    if (FilledBackground* background = FilledBackground::Instance.Get())
+        background->PrefetchOthers();
 }
 
 void CompleteLevelDialog::OnBtnClicked_NextLevel() {

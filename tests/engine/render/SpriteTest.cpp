@@ -158,6 +158,45 @@ TEST_F(SpriteFixture, APrefetchedPictureIsNotRasterisedAgainWhenDrawn) {
     }
 }
 
+// A picture made ahead and then not wanted holds no memory: released once made, or while its
+// worker is still at it (its raster is then never uploaded); wanted again before the worker
+// is done, it is uploaded after all. A released picture drawn later is made anew, correctly.
+TEST_F(SpriteFixture, AReleasedPictureIsDroppedWhetherMadeOrStillBeingMade) {
+    const Vec2 window{12.8f, 7.2f};  // 1280 x 720 pixels
+    auto settle = [&] {
+        for (int i = 0; i < 500 && renderer.SpritePrefetchesPending() > 0; ++i) {
+            SDL_Delay(2);
+            h.Run(1);
+        }
+        h.Run(2);  // a finished job left over is freed at a frame's end
+    };
+    SpritePtr made = OneColourSprite("made", "#FF0000", window);
+    renderer.PrefetchSprite(*made, window);
+    settle();
+    ASSERT_EQ(renderer.SpriteTextureCount(), 1u);
+    renderer.ReleaseSprite(*made);
+    EXPECT_EQ(renderer.SpriteTextureCount(), 0u);
+    EXPECT_EQ(renderer.SpriteTextureBytes(), 0u);
+
+    SpritePtr busy = OneColourSprite("busy", "#00FF00", window);
+    SpritePtr again = OneColourSprite("again", "#0000FF", window);
+    renderer.PrefetchSprite(*busy, window);
+    renderer.PrefetchSprite(*again, window);
+    renderer.ReleaseSprite(*busy);  // before either worker can be done
+    renderer.ReleaseSprite(*again);
+    EXPECT_EQ(renderer.SpritePrefetchesPending(), 0u);
+    renderer.PrefetchSprite(*again, window);
+    EXPECT_EQ(renderer.SpritePrefetchesPending(), 1u);
+    settle();
+    EXPECT_EQ(renderer.SpriteTextureCount(), 1u) << "only the one wanted again is uploaded";
+
+    const std::uint64_t before = renderer.SpriteRasterisations();
+    Place(made, {0.f, 0.f});
+    h.Run(1);
+    EXPECT_EQ(renderer.SpriteRasterisations(), before + 1);
+    EXPECT_TRUE(Near(Pixel({1270, 710}), kRed));
+}
+
 TEST_F(SpriteFixture, ALargePictureChangingSizeIsNotRasterisedOnEveryFrame) {
     SpritePtr s = OneColourSprite("red", "#FF0000");
     float size = 1100.f;  // above the power-of-two sizes: rasterised exactly

@@ -1,12 +1,16 @@
 // The picture behind the board covers the window whatever its shape.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/FilledBackground.h"
 #include "game/hero/MyUtils.h"
@@ -88,6 +92,68 @@ TEST_F(FilledBackgroundTest, WithoutCandidatesTheCurrentPictureIsKeptAndScaled) 
     pic->sprite = nullptr;  // nothing to measure: the scale goes back to 1
     bg->ChangeSprite();
     EXPECT_EQ(pic->transform().LocalScale(), Vec2(1.f, 1.f));
+}
+
+// The pictures of the next level are made ahead only while asked for (the level-complete
+// dialog), each at the size it will cover the window; once one is picked the others hold
+// no memory, and the picked one is drawn without being rasterised on the main thread.
+TEST(FilledBackgroundAhead, OthersAreMadeOnlyWhenAskedAndReleasedWhenNotPicked) {
+    testing_support::Headless h;
+    testing_support::TempDir tmp;
+    Renderer& renderer = h.rt.Module<Renderer>();
+    RenderOptions o;
+    o.headless = true;
+    ASSERT_TRUE(renderer.Open(o));  // 1280 x 720
+    std::vector<SpritePtr> assets;
+    for (const char* name : {"wide", "square", "tall"}) {
+        const bool wide = name[0] == 'w', tall = name[0] == 't';
+        const int w = tall ? 900 : wide ? 1600 : 1000, hgt = wide ? 900 : tall ? 1600 : 1000;
+        Sprite::Definition d;
+        d.name = name;
+        d.file = tmp.File(std::string(name) + ".svg");
+        std::ofstream(d.file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w
+                              << "\" height=\"" << hgt << "\"><rect width=\"" << w
+                              << "\" height=\"" << hgt << "\" fill=\"#FF0000\"/></svg>";
+        d.size = {float(w) / 100.f, float(hgt) / 100.f};
+        assets.push_back(Sprite::Create(d));
+    }
+    h.rt.CreateObject("Camera").AddComponent<Camera>();  // 10 units high
+    GameObject& obj = h.rt.CreateObject("Background");
+    SpriteRenderer& pic = obj.AddComponent<SpriteRenderer>();
+    FilledBackground& bg = obj.AddComponent<FilledBackground>([&](FilledBackground& f) {
+        f.m_spriteAssets = assets;
+        f.m_spriteObject = &pic;
+    });
+    auto settle = [&] {
+        for (int i = 0; i < 1000 && renderer.SpritePrefetchesPending() > 0; ++i) {
+            SDL_Delay(2);
+            h.Run(1);
+        }
+        h.Run(1);
+    };
+    h.Run(2);
+    bg.Cover();  // as after a change of the window
+    h.Run(1);
+    EXPECT_EQ(renderer.SpritePrefetches(), 0u) << "nothing is made ahead unasked";
+
+    const std::size_t window = 1280u * 720u * 4u;
+    for (int level = 0; level < 4; ++level) {
+        const SpritePtr shown = pic.sprite;
+        const std::uint64_t asked = renderer.SpritePrefetches();
+        bg.PrefetchOthers();
+        EXPECT_EQ(renderer.SpritePrefetches(), asked + 2) << level;
+        settle();
+        // Each covers the window just: the wide one 1280 wide, the others 1280 on their short
+        // side, so the texture holds at least the window.
+        EXPECT_GE(renderer.SpriteTextureBytes(), 3 * window) << level;
+        const std::uint64_t rasterised = renderer.SpriteRasterisations();
+        bg.ChangeSprite();
+        h.Run(1);
+        EXPECT_EQ(renderer.SpriteRasterisations(), rasterised) << level;
+        if (pic.sprite == shown) continue;
+        EXPECT_EQ(renderer.SpriteTextureCount(), 1u) << level << ": the others are released";
+        EXPECT_TRUE(renderer.ReadPixel(1270, 710).r > 0.9f) << level;
+    }
 }
 
 }  // namespace
