@@ -132,6 +132,13 @@ void Audio::OpenAfterFirstFrame() {
     if (m_state != State::Closed) return;
     m_state = State::Waiting;
     m_opening = std::make_unique<Opening>();
+    // Held from now on, so that no other runtime takes the mixer before this one opens it.
+    if (!g_mixerTaken) m_ownsMixer = g_mixerTaken = true;
+}
+
+void Audio::ReleaseMixer() {
+    if (m_ownsMixer) g_mixerTaken = false;
+    m_ownsMixer = false;
 }
 
 void Audio::Render(Runtime&) {
@@ -161,12 +168,13 @@ void Audio::TakeFinishedOpening() {
 
 void Audio::StartOpening(bool background) {
     m_state = State::Silent;
-    if (g_mixerTaken) {
+    if (g_mixerTaken && !m_ownsMixer) {
         Log::Warning("Audio: another runtime holds the sound output; this one stays silent");
         m_opening.reset();
         return;
     }
     if (m_output == Output::None) {
+        ReleaseMixer();
         m_opening.reset();
         return;
     }
@@ -190,6 +198,7 @@ void Audio::StartOpening(bool background) {
     }
     if (!started) {
         Log::Warning("No sound output (" + failure + "); sounds are not played");
+        ReleaseMixer();
         m_opening.reset();
         return;
     }
@@ -216,7 +225,7 @@ void Audio::FinishOpening() {
         Log::Warning("No sound output (" + o.failure + "); sounds are not played");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_ownsSubsystem = false;
-        g_mixerTaken = m_ownsMixer = false;
+        ReleaseMixer();
         m_state = State::Silent;
         return;
     }
@@ -250,7 +259,10 @@ void Audio::Enqueue(const std::string& path, bool stream) {
 void Audio::Close() {
     FinishOpening();
     m_opening.reset();
-    if (!Mixing()) return;
+    if (!Mixing()) {
+        ReleaseMixer();  // held while waiting for the first frame
+        return;
+    }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [path, weak] : m_clips)
@@ -260,8 +272,7 @@ void Audio::Close() {
     Mix_Quit();
     if (m_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_ownsSubsystem = false;
-    if (m_ownsMixer) g_mixerTaken = false;
-    m_ownsMixer = false;
+    ReleaseMixer();
     m_state = State::Silent;
 }
 

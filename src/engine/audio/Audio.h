@@ -12,7 +12,8 @@
 // plays one music stream at a time, so starting one stops any other. Effects play whole in
 // memory on channels; when every channel is busy the oldest effect gives way.
 //
-// One runtime at a time owns the mixer: a second one that asks for sound gets Output::None.
+// One runtime at a time owns the mixer (from OpenAfterFirstFrame on, or from opening): a
+// second one that asks for sound gets Output::None.
 // Leave SDL's audio subsystem to this module (SDL_INIT_AUDIO), so it can pick the output.
 #pragma once
 
@@ -89,6 +90,7 @@ private:
     // A clip form to decode with the opening (or at its end, if it is past decoding).
     void Enqueue(const std::string& path, bool stream);
     void Close();
+    void ReleaseMixer();
     SourceId NewSourceId() { return ++m_lastSourceId; }
     // Plays on a free channel (or the oldest busy one) at `volume` (0..MIX_MAX_VOLUME);
     // answers the channel, -1 when nothing plays.

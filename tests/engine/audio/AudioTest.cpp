@@ -334,17 +334,24 @@ TEST_F(AudioTest, AnOutputOpenedAfterTheFirstFrameStartsWhatWasAskedMeanwhile) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-// A runtime that ends while its output is still opening waits for the thread, frees what it
-// decoded, and leaves the mixer to the next one.
+// The mixer is the game's from the moment it asks to open after its first frame: another
+// runtime that asks for sound meanwhile stays silent. A runtime that ends while its output is
+// still opening waits for the thread, frees what it decoded, and leaves the mixer free.
 TEST(AudioBackgroundTest, ARuntimeEndingWhileItsOutputOpensLeavesTheMixerFree) {
     DriverScope driver("dummy");
     AudioFixture files;
+    LogTap log;
     {
         testing_support::Headless h;
         Audio& audio = h.rt.Module<Audio>();
         audio.OpenAfterFirstFrame();
         ASSERT_NE(audio.LoadClip(files.tone), nullptr);
         ASSERT_NE(audio.LoadClip(files.blip, true), nullptr);
+        {
+            testing_support::Headless other;
+            EXPECT_FALSE(other.rt.Module<Audio>().Open());
+            EXPECT_EQ(log.lines.size(), 1u) << "another runtime holds the sound output";
+        }
         h.Run(1);
     }
     testing_support::Headless h;
