@@ -106,7 +106,7 @@ bool Renderer::Open(const RenderOptions& options) {
     if (SDL_GetRendererInfo(m_sdl, &info) == 0 && info.max_texture_width > 0)
         m_maxTextureSize = std::min({4096, info.max_texture_width, info.max_texture_height});
     SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
-    m_textures = std::make_unique<render_detail::SpriteTextures>(m_sdl);
+    m_textures = std::make_shared<render_detail::SpriteTextures>(m_sdl);
     m_texts.SetRenderer(m_sdl);
     ++m_textureEpoch;
     m_framesDrawn = 0;
@@ -116,7 +116,7 @@ bool Renderer::Open(const RenderOptions& options) {
     return true;
 }
 
-bool Renderer::OpenOnTexture(SDL_Renderer* host, Int2 size) {
+bool Renderer::OpenOnTexture(SDL_Renderer* host, Int2 size, SpriteStore sprites) {
     Close();
     if (!host) return false;
     m_sdl = host;
@@ -129,7 +129,7 @@ bool Renderer::OpenOnTexture(SDL_Renderer* host, Int2 size) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m_sdl, &info) == 0 && info.max_texture_width > 0)
         m_maxTextureSize = std::min({4096, info.max_texture_width, info.max_texture_height});
-    m_textures = std::make_unique<render_detail::SpriteTextures>(m_sdl);
+    m_textures = sprites ? std::move(sprites) : std::make_shared<render_detail::SpriteTextures>(m_sdl);
     m_texts.SetRenderer(m_sdl);
     ++m_textureEpoch;
     m_framesDrawn = 0;
@@ -241,7 +241,7 @@ void Renderer::HandleWindowEvent(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             ReleaseAllTextures();
             if (m_sdl) {
-                m_textures = std::make_unique<render_detail::SpriteTextures>(m_sdl);
+                m_textures = std::make_shared<render_detail::SpriteTextures>(m_sdl);
                 m_texts.SetRenderer(m_sdl);
             }
             break;

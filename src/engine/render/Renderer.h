@@ -58,6 +58,9 @@ struct RenderOptions {
     bool noRender = false;    // draw nothing at all (benchmarks); sizes act as if drawn
 };
 
+// The textures a renderer made from sprites; passed from one renderer to the next as it is.
+using SpriteStore = std::shared_ptr<render_detail::SpriteTextures>;
+
 class Renderer : public RuntimeModule {
 public:
     enum class Mode { Closed, Windowed, Headless, NoRender, Texture };
@@ -76,8 +79,13 @@ public:
     // Opens on another renderer's drawing device: this renderer draws each frame into a
     // texture of `size` pixels made on `host` (an SDL renderer it does not own, which must
     // outlive it) and presents nothing; the host's target is the screen again after each
-    // frame. For a second world drawn inside the first one's interface.
-    bool OpenOnTexture(SDL_Renderer* host, Int2 size);
+    // frame. For a second world drawn inside the first one's interface. `sprites`, from an
+    // earlier renderer on the same `host` (Sprites), gives it the pictures that one made.
+    bool OpenOnTexture(SDL_Renderer* host, Int2 size, SpriteStore sprites = nullptr);
+    // The pictures this renderer has made from its sprites, for the next renderer opened on the
+    // same device (a world made again from the start finds them instead of rasterising them
+    // on the main thread again). Empty while closed.
+    SpriteStore Sprites() const { return m_textures; }
     // Texture mode: the picture of the last frame, and a new size for the next one.
     SDL_Texture* OutputTexture() const { return m_screenTarget; }
     void ResizeOutputTexture(Int2 size);
@@ -270,7 +278,7 @@ private:
     Color m_clearColor{0.f, 0.f, 0.f, 1.f};
     bool m_hasClip = false;
     IntRect m_clip{};
-    std::unique_ptr<render_detail::SpriteTextures> m_textures;
+    SpriteStore m_textures;
     TextCache m_texts;
     std::string m_assetDir;
     std::shared_ptr<Font> m_fonts[2];

@@ -9,7 +9,10 @@ namespace engine {
 
 UIWorldView::UIWorldView() { raycastTarget = false; }
 
-UIWorldView::~UIWorldView() { DestroyWorld(); }
+UIWorldView::~UIWorldView() {
+    DestroyWorld();
+    m_sprites.reset();
+}
 
 Runtime& UIWorldView::NewWorld(std::uint32_t seed, const std::function<void(Runtime&)>& setUp) {
     DestroyWorld();
@@ -17,13 +20,15 @@ Runtime& UIWorldView::NewWorld(std::uint32_t seed, const std::function<void(Runt
     m_world = std::make_unique<Runtime>(seed);
     const Renderer* host = runtime().FindModule<Renderer>();
     if (host && host->IsDrawing())
-        m_world->Module<Renderer>().OpenOnTexture(host->SdlRenderer(), m_pixels);
+        m_world->Module<Renderer>().OpenOnTexture(host->SdlRenderer(), m_pixels, m_sprites);
     if (setUp) setUp(*m_world);
     return *m_world;
 }
 
 void UIWorldView::DestroyWorld() {
     if (!m_world) return;
+    if (const Renderer* own = m_world->FindModule<Renderer>(); own && own->Sprites())
+        m_sprites = own->Sprites();
     {
         WorldScope scope(m_locals);
         m_world.reset();
@@ -53,6 +58,9 @@ void UIWorldView::Draw(Renderer& renderer, const UIRenderState& state) {
         renderer.DrawTextureScreen(own->OutputTexture(), state.rect, DrawColor(state));
 }
 
-void UIWorldView::OnDestroy() { DestroyWorld(); }
+void UIWorldView::OnDestroy() {
+    DestroyWorld();
+    m_sprites.reset();  // while the device they were made on is still there
+}
 
 }  // namespace engine

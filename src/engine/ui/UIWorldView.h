@@ -6,6 +6,8 @@
 // window's events) and sees only what its owner gives it.
 //
 // The view steps its world only when told (StepWorld), so an inactive view is a paused world.
+// A world made again (NewWorld after another) is drawn with the pictures its predecessors
+// rasterised, so a clip played in a loop costs its rasterising once.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,9 @@
 namespace engine {
 
 class Runtime;
+namespace render_detail {
+class SpriteTextures;
+}
 
 class UIWorldView : public UIGraphic {
 public:
@@ -42,6 +47,8 @@ public:
 private:
     std::unique_ptr<Runtime> m_world;
     WorldLocals m_locals;
+    // The pictures of the worlds shown so far, handed from each world's renderer to the next.
+    std::shared_ptr<render_detail::SpriteTextures> m_sprites;
     Int2 m_pixels{256, 256};  // the rectangle's size at the last draw
 };
 

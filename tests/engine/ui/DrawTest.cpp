@@ -1,11 +1,15 @@
 // Drawing: a dialog made of the game's skins (dimmer, popup panel with its title, a list of
 // fifty Vietnamese rows, a switch and a button) draws where its rectangles are, the dimmer
 // darkens what is behind, and the list shows its rows only inside its viewport. The frame is
-// saved as ui_demo.png in the build folder for a look.
+// saved as ui_demo.png in the build folder for a look. A world view made again keeps the
+// pictures of the world before.
 #include <string>
 
 #include "UITestSupport.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/UIButton.h"
@@ -13,6 +17,7 @@
 #include "engine/ui/UIModalBlocker.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UIToggle.h"
+#include "engine/ui/UIWorldView.h"
 
 namespace ui_test {
 namespace {
@@ -161,6 +166,39 @@ TEST_F(DrawTest, EveryFrameShowsTheFadesAndPlacesOfNow) {
     h.Run(1);
     EXPECT_TRUE(Near(Pixel(300, 300), kBlack));
     EXPECT_TRUE(Near(Pixel(600, 300), Color::White()));
+}
+
+// A world view made again (a clip that starts over) draws with the pictures the worlds before
+// it rasterised: the loop costs its rasterising once, and the picture is the same.
+TEST_F(DrawTest, AWorldMadeAgainDrawsWithThePicturesOfTheWorldBefore) {
+    UIWorldView& view =
+        Box("Clip", {640, 360}, {480, 270}).gameObject().AddComponent<UIWorldView>();
+    SpritePtr meadow = Sprite("bg_meadow"), cat = Sprite("cat_bouncer_0");
+    bool withCat = true;
+    auto setUp = [&](Runtime& world) {
+        world.CreateObject("Camera").AddComponent<Camera>().orthographicSize = 1.f;
+        world.CreateObject("Meadow").AddComponent<SpriteRenderer>().sprite = meadow;
+        if (withCat) {
+            GameObject& o = world.CreateObject("Cat");
+            o.transform.SetPosition({1.f, 0.f, 0.f});
+            o.AddComponent<SpriteRenderer>().sprite = cat;
+        }
+    };
+    auto show = [&](std::uint32_t seed) {
+        view.NewWorld(seed, setUp);
+        view.StepWorld(1.f / 60.f);
+        h.Run(1);
+        return view.World()->Module<Renderer>().SpriteRasterisations();
+    };
+    h.Run(1);  // the view learns its size in pixels
+    const std::uint64_t both = show(1);
+    EXPECT_GE(both, 2u);
+    const Color meadowPixel = Pixel(560, 360);
+    EXPECT_GT(Brightness(meadowPixel), 0.3f);  // the meadow, not an empty view
+
+    withCat = false;
+    EXPECT_EQ(show(2), both);  // nothing rasterised again
+    EXPECT_TRUE(Near(Pixel(560, 360), meadowPixel));
 }
 
 }  // namespace
