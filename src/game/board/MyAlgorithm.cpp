@@ -238,6 +238,9 @@ struct Growing {
     int x;             // left column
     int right;         // the column just after the rectangle
     int top;           // its first row
+    bool operator==(const Growing& o) const {
+        return x == o.x && right == o.right && top == o.top;
+    }
 };
 
 constexpr auto kUnvisited = std::uint8_t(CellStatus::Unvisited);
@@ -255,6 +258,45 @@ int FirstUncovered(const std::uint8_t* row, int begin, int end, const Growing* s
         free = std::max(free, spans[i].right);
     }
     return free < end ? FindByte(row, free, end, kUnvisited) : end;
+}
+
+// One run [begin, end) of non-Empty cells of a row. `in` are the rectangles growing into the
+// row whose left column lies in the run, ordered by column: those reaching past the run stop
+// there (stop(g)), the others go on into `going`. Answers the column where the run begins a
+// rectangle, or `end` if it begins none.
+template <typename Stop>
+int StepRun(const std::uint8_t* row, int begin, int end, const Growing* in, std::size_t count,
+            std::vector<Growing>& going, Stop&& stop) {
+    const std::size_t runFirst = going.size();
+    int handedBack = end;  // the longest suffix handed back
+    int free = begin;      // the first column the growing spans leave uncovered
+    bool gap = false;      // whether a span was seen to begin right of `free`
+    for (std::size_t i = 0; i < count; ++i) {
+        const Growing& g = in[i];
+        if (g.right > end) {
+            stop(g);
+            handedBack = std::min(handedBack, g.x);
+            continue;
+        }
+        going.push_back(g);
+        gap = gap || g.x > free;
+        if (!gap) free = std::max(free, g.right);
+    }
+    int first = end;  // the first Unvisited cell outside the growing spans
+    if (free < end) {
+        // Cells handed over Visited are rare: nearly always the first uncovered one is it.
+        first = row[free] == kUnvisited ? free
+                                        : FirstUncovered(row, begin, end, going.data() + runFirst,
+                                                         going.size() - runFirst);
+    }
+    return std::min(first, handedBack);
+}
+
+// Puts `g` among the rectangles going on from `from` on, keeping their column order.
+void InsertByColumn(std::vector<Growing>& going, std::size_t from, const Growing& g) {
+    auto at = going.end();
+    while (at - going.begin() > std::ptrdiff_t(from) && (at - 1)->x > g.x) --at;
+    going.insert(at, g);
 }
 
 }  // namespace
@@ -349,35 +391,13 @@ std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
             const int end = rowRuns.End(r);
             // Rectangles left of the run stand on an Empty cell of this row: they stop here.
             for (; next < growing.size() && growing[next].x < begin; ++next) stop(growing[next], y);
+            const std::size_t in = next;
+            while (next < growing.size() && growing[next].x < end) ++next;
             const std::size_t runFirst = going.size();
-            int handedBack = end;  // the longest suffix handed back
-            int free = begin;      // the first column the growing spans leave uncovered
-            bool gap = false;      // whether a span was seen to begin right of `free`
-            for (; next < growing.size() && growing[next].x < end; ++next) {
-                const Growing& g = growing[next];
-                if (g.right > end) {
-                    stop(g, y);
-                    handedBack = std::min(handedBack, g.x);
-                    continue;
-                }
-                going.push_back(g);
-                gap = gap || g.x > free;
-                if (!gap) free = std::max(free, g.right);
-            }
-            int first = end;  // the first Unvisited cell outside the growing spans
-            if (free < end) {
-                // Cells handed over Visited are rare: nearly always the first uncovered one is it.
-                first = row[free] == kUnvisited
-                            ? free
-                            : FirstUncovered(row, begin, end, going.data() + runFirst,
-                                             going.size() - runFirst);
-            }
-            const int start = std::min(first, handedBack);
+            const int start = StepRun(row, begin, end, growing.data() + in, next - in, going,
+                                      [&](const Growing& g) { stop(g, y); });
             if (start < end) {
-                // Keep the column order among the run's rectangles going on.
-                auto at = going.end();
-                while (at - going.begin() > std::ptrdiff_t(runFirst) && (at - 1)->x > start) --at;
-                going.insert(at, {rects.size(), start, end, y});
+                InsertByColumn(going, runFirst, {rects.size(), start, end, y});
                 rects.emplace_back(start, y, end - start, 0);
             }
         }
@@ -388,4 +408,299 @@ std::vector<IntRect> MyAlgorithm::FindColliders(Matrix<CellStatus>& flags) {
     }
     for (const Growing& g : growing) stop(g, height);
     return rects;
+}
+
+// --- The kept cover -----------------------------------------------------------------------
+//
+// FindColliders works row by row, and what it does in a run of a row depends only on the run's
+// cells and on the rectangles growing into the run (those whose left column lies in it). So
+// where neither differs from the last computation, the run begins, continues and stops exactly
+// the rectangles it did then. An update walks down from the first changed row and works out
+// only the runs that reach a changed cell (or its neighbours, which decide where runs end) or a
+// column where, coming out of the row above, the rectangles going on differ from before. It
+// reads the rectangles of before from an index by left column and row, and compares the
+// rectangles it stops with those that stopped there before.
+
+namespace {
+
+// Columns [begin, end) of one row.
+struct Span {
+    int begin;
+    int end;
+};
+
+// A rectangle of before growing into a row: the rectangle growing, with the row it ended above.
+struct Before {
+    Growing g;
+    int bottom;
+};
+
+bool FoundBefore(const IntRect& a, const IntRect& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+IntRect Stopped(const Growing& g, int bottom) {
+    return {g.x, g.top, g.right - g.x, bottom - g.top};
+}
+
+// Appends [begin, end) to spans ordered by column, joining it to the last if they meet.
+void AddSpan(std::vector<Span>& spans, int begin, int end) {
+    if (!spans.empty() && begin <= spans.back().end)
+        spans.back().end = std::max(spans.back().end, end);
+    else
+        spans.push_back({begin, end});
+}
+
+}  // namespace
+
+void MyAlgorithm::Cover::Reset(const Matrix<CellStatus>& marks) {
+    assert(marks.Width() < 0xFFFF && marks.Height() < 0xFFFF &&
+           "MyAlgorithm::Cover: a matrix too large for its index");
+    m_marks = marks;
+    Matrix<CellStatus> visited = marks;
+    m_rects = FindColliders(visited);
+    m_edges = Matrix<Edge>(marks.Width(), marks.Height());
+    for (const IntRect& r : m_rects) Index(r, true);
+    m_changed.clear();
+    m_change.removed.clear();
+    m_change.added.clear();
+}
+
+void MyAlgorithm::Cover::Set(Int2 cell, bool marked) {
+    CellStatus& mark = m_marks.At(cell);
+    const CellStatus now = marked ? CellStatus::Unvisited : CellStatus::Empty;
+    if (mark == now) return;
+    mark = now;
+    m_changed.push_back(cell);
+}
+
+void MyAlgorithm::Cover::Index(const IntRect& r, bool add) {
+    const Edge edge = add ? Edge{std::uint16_t(r.y), std::uint16_t(r.x + r.width),
+                                 std::uint16_t(r.y + r.height)}
+                          : Edge{};
+    for (int y = r.y; y < r.y + r.height; ++y) m_edges[y][r.x] = edge;
+}
+
+// The whole cover again, compared with the one before.
+void MyAlgorithm::Cover::Recover() {
+    Matrix<CellStatus> visited = m_marks;
+    std::vector<IntRect> fresh = FindColliders(visited);
+    std::size_t i = 0, j = 0;
+    while (i < m_rects.size() || j < fresh.size()) {
+        if (j == fresh.size() || (i < m_rects.size() && FoundBefore(m_rects[i], fresh[j]))) {
+            m_change.removed.push_back(m_rects[i++]);
+        } else if (i == m_rects.size() || FoundBefore(fresh[j], m_rects[i])) {
+            m_change.added.push_back(fresh[j++]);
+        } else if (m_rects[i] == fresh[j]) {
+            ++i;
+            ++j;
+        } else {
+            m_change.removed.push_back(m_rects[i++]);
+            m_change.added.push_back(fresh[j++]);
+        }
+    }
+    m_rects = std::move(fresh);
+    m_edges.Fill(Edge{});
+    for (const IntRect& r : m_rects) Index(r, true);
+}
+
+// The rectangles of the change leave and join the answer and the index.
+void MyAlgorithm::Cover::Splice() {
+    std::sort(m_change.removed.begin(), m_change.removed.end(), FoundBefore);
+    std::sort(m_change.added.begin(), m_change.added.end(), FoundBefore);
+    for (const IntRect& r : m_change.removed) Index(r, false);
+    for (const IntRect& r : m_change.added) Index(r, true);
+    std::vector<IntRect> rects;
+    rects.reserve(m_rects.size() + m_change.added.size() - m_change.removed.size());
+    auto added = m_change.added.begin();
+    auto removed = m_change.removed.begin();
+    for (const IntRect& r : m_rects) {
+        for (; added != m_change.added.end() && FoundBefore(*added, r); ++added)
+            rects.push_back(*added);
+        if (removed != m_change.removed.end() && *removed == r)
+            ++removed;
+        else
+            rects.push_back(r);
+    }
+    rects.insert(rects.end(), added, m_change.added.end());
+    assert(removed == m_change.removed.end() &&
+           "MyAlgorithm::Cover: a rectangle left the cover that was not in it");
+    m_rects = std::move(rects);
+}
+
+const MyAlgorithm::Cover::Change& MyAlgorithm::Cover::Update() {
+    m_change.removed.clear();
+    m_change.added.clear();
+    if (m_changed.empty()) return m_change;
+    std::sort(m_changed.begin(), m_changed.end(),
+              [](Int2 a, Int2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
+    // Past a sixteenth of the cells, working out only parts costs more than the whole.
+    if (m_changed.size() * 16 > m_marks.Size()) {
+        Recover();
+        m_changed.clear();
+        return m_change;
+    }
+
+    const int width = Width();
+    const int height = Height();
+    // Columns of the row above whose rectangles going on differ from before, with those
+    // rectangles (ordered by column); the same for this row as it is worked out.
+    std::vector<Span> dirty, nextDirty;
+    std::vector<Growing> open, nextOpen;
+    std::vector<Span> wanted, segments, runs;
+    std::vector<Growing> in, going, goingBefore;
+    std::vector<Before> before;
+    std::vector<IntRect> stops, stopsBefore;
+
+    // The rectangles stopped now and before in one stretch of a row: those that are not the
+    // same left or joined the cover.
+    auto settle = [this, &stops, &stopsBefore] {
+        std::size_t i = 0, j = 0;
+        while (i < stops.size() || j < stopsBefore.size()) {
+            if (j == stopsBefore.size() || (i < stops.size() && stops[i].x < stopsBefore[j].x)) {
+                m_change.added.push_back(stops[i++]);
+            } else if (i == stops.size() || stopsBefore[j].x < stops[i].x) {
+                m_change.removed.push_back(stopsBefore[j++]);
+            } else {
+                if (!(stops[i] == stopsBefore[j])) {
+                    m_change.added.push_back(stops[i]);
+                    m_change.removed.push_back(stopsBefore[j]);
+                }
+                ++i;
+                ++j;
+            }
+        }
+        stops.clear();
+        stopsBefore.clear();
+    };
+
+    std::size_t c = 0;  // the next changed cell
+    int y = m_changed.front().y;
+    while (y < height) {
+        // This row's columns to work out: those of the row above that differ, and around
+        // every changed cell of this row.
+        wanted.clear();
+        {
+            std::size_t d = 0;
+            auto addDirtyUpTo = [&](int x) {
+                for (; d < dirty.size() && dirty[d].begin <= x; ++d)
+                    AddSpan(wanted, dirty[d].begin, dirty[d].end);
+            };
+            for (; c < m_changed.size() && m_changed[c].y == y; ++c) {
+                const int x = m_changed[c].x;
+                addDirtyUpTo(x - 1);
+                AddSpan(wanted, std::max(x - 1, 0), std::min(x + 2, width));
+            }
+            addDirtyUpTo(width);
+        }
+        if (wanted.empty()) {
+            if (c == m_changed.size()) break;
+            y = m_changed[c].y;
+            continue;
+        }
+        const std::uint8_t* const row = Bytes(m_marks[y].Cells());
+        // Each widened to whole runs, so that a run lies inside one segment or outside all.
+        segments.clear();
+        for (const Span& s : wanted) {
+            int a = s.begin;
+            int b = s.end;
+            if (row[a] != 0)
+                while (a > 0 && row[a - 1] != 0) --a;
+            if (row[b - 1] != 0) b = FindByte(row, b, width, 0);
+            AddSpan(segments, a, b);
+        }
+
+        nextDirty.clear();
+        nextOpen.clear();
+        std::size_t d = 0, o = 0;  // in `dirty` and `open`
+        for (const Span& seg : segments) {
+            // The rectangles growing into the segment before; now the same, except in the
+            // columns that differ, where the open ones grow.
+            before.clear();
+            in.clear();
+            if (y > 0) {
+                const auto above = m_edges[y - 1];
+                for (int x = seg.begin; x < seg.end; ++x) {
+                    const Edge& e = above[x];
+                    if (e.bottom != 0) before.push_back({{0, x, e.right, e.top}, e.bottom});
+                }
+            }
+            for (const Before& b : before) {
+                for (; d < dirty.size() && dirty[d].end <= b.g.x; ++d)
+                    for (; o < open.size() && open[o].x < dirty[d].end; ++o) in.push_back(open[o]);
+                if (d < dirty.size() && dirty[d].begin <= b.g.x) continue;
+                in.push_back(b.g);
+            }
+            for (; d < dirty.size() && dirty[d].begin < seg.end; ++d)
+                for (; o < open.size() && open[o].x < dirty[d].end; ++o) in.push_back(open[o]);
+
+            // The runs of the segment, as FindColliders works them out.
+            going.clear();
+            runs.clear();
+            auto stop = [&stops, y](const Growing& g) { stops.push_back(Stopped(g, y)); };
+            std::size_t next = 0;
+            for (int x = seg.begin;;) {
+                const int begin = FindByte(row, x, seg.end, kUnvisited);
+                if (begin == seg.end) break;
+                const int end = FindByte(row, begin, seg.end, 0);
+                runs.push_back({begin, end});
+                for (; next < in.size() && in[next].x < begin; ++next) stop(in[next]);
+                const std::size_t first = next;
+                while (next < in.size() && in[next].x < end) ++next;
+                const std::size_t runFirst = going.size();
+                const int start =
+                    StepRun(row, begin, end, in.data() + first, next - first, going, stop);
+                if (start < end) InsertByColumn(going, runFirst, {0, start, end, y});
+                x = end;
+            }
+            for (; next < in.size(); ++next) stop(in[next]);
+            for (const Before& b : before)
+                if (b.bottom == y) stopsBefore.push_back(Stopped(b.g, y));
+            settle();
+
+            goingBefore.clear();
+            const auto here = m_edges[y];
+            for (int x = seg.begin; x < seg.end; ++x) {
+                const Edge& e = here[x];
+                if (e.bottom != 0) goingBefore.push_back({0, x, e.right, e.top});
+            }
+            // Run by run, where the rectangles going on differ from before. Those of before
+            // standing on a cell that is Empty now differ too.
+            auto now = going.begin();
+            auto was = goingBefore.begin();
+            for (const Span& run : runs) {
+                for (; was != goingBefore.end() && was->x < run.begin; ++was)
+                    nextDirty.push_back({was->x, was->x + 1});
+                const auto nowFirst = now;
+                const auto wasFirst = was;
+                while (now != going.end() && now->x < run.end) ++now;
+                while (was != goingBefore.end() && was->x < run.end) ++was;
+                if (!std::equal(nowFirst, now, wasFirst, was)) {
+                    nextDirty.push_back(run);
+                    nextOpen.insert(nextOpen.end(), nowFirst, now);
+                }
+            }
+            for (; was != goingBefore.end(); ++was) nextDirty.push_back({was->x, was->x + 1});
+        }
+        std::swap(dirty, nextDirty);
+        std::swap(open, nextOpen);
+        ++y;
+        if (dirty.empty() && c == m_changed.size()) break;
+    }
+    if (y == height) {
+        // What still grows at the bottom edge stops there.
+        for (const Growing& g : open) stops.push_back(Stopped(g, height));
+        for (const Span& s : dirty) {
+            const auto last = m_edges[height - 1];
+            for (int x = s.begin; x < s.end; ++x) {
+                const Edge& e = last[x];
+                if (e.bottom != 0) stopsBefore.push_back({x, e.top, e.right - x, height - e.top});
+            }
+        }
+        settle();
+    }
+    m_changed.clear();
+    Splice();
+    return m_change;
 }

@@ -157,4 +157,51 @@ public:
     // rectangle covers it again. Answered in the order found; every non-Empty cell is left
     // Visited in `flags`.
     static std::vector<engine::IntRect> FindColliders(Matrix<CellStatus>& flags);
+
+    // The rectangles FindColliders answers for a matrix of Empty and Unvisited marks, kept up to
+    // date while marks change. An update works the cover out again row by row from the first
+    // changed row, but only around the changed cells and the rectangles that came out
+    // differently from before, and stops once the rows below can only repeat what they were.
+    class Cover {
+    public:
+        // What an update changed: the rectangles that left the cover and those that joined
+        // it, each list in the cover's order. A rectangle that moved or changed size is in
+        // both (once as it was, once as it is).
+        struct Change {
+            std::vector<engine::IntRect> removed;
+            std::vector<engine::IntRect> added;
+        };
+
+        // Covers `marks` (Empty or Unvisited cells only) afresh. Sizes up to 65534 cells.
+        void Reset(const Matrix<CellStatus>& marks);
+        int Width() const { return m_marks.Width(); }
+        int Height() const { return m_marks.Height(); }
+        // The cells to cover: Unvisited; the others Empty.
+        const Matrix<CellStatus>& Marks() const { return m_marks; }
+        // Marks (true: to be covered) or unmarks a cell; the rectangles follow at the next
+        // Update.
+        void Set(engine::Int2 cell, bool marked);
+        // Brings the rectangles up to date with the cells set since the last update.
+        const Change& Update();
+        // FindColliders' answer for Marks() as of the last Reset or Update.
+        const std::vector<engine::IntRect>& Rects() const { return m_rects; }
+
+    private:
+        // The rectangle whose left column is this cell's column and which covers its row:
+        // bottom is the row just below it, 0 for none.
+        struct Edge {
+            std::uint16_t top = 0;
+            std::uint16_t right = 0;
+            std::uint16_t bottom = 0;
+        };
+        void Index(const engine::IntRect& r, bool add);
+        void Recover();
+        void Splice();
+
+        Matrix<CellStatus> m_marks;
+        Matrix<Edge> m_edges;
+        std::vector<engine::IntRect> m_rects;
+        std::vector<engine::Int2> m_changed;  // cells set since the last update, perhaps twice
+        Change m_change;
+    };
 };

@@ -41,6 +41,17 @@ constexpr float kNoTrailPause = 0.3f;
 
 }  // namespace
 
+class MyGrid::BoardCollider final : public BoxCollider2D {
+public:
+    Ref<MyGrid> board;
+    bool retired = false;  // the board destroys it: nothing to tell
+
+    void OnDestroy() override {
+        if (retired) return;
+        if (MyGrid* g = board.Get()) g->m_lost.push_back(this);
+    }
+};
+
 void MyGrid::Awake() {
     // A board needs an interior of at least one cell: the progress divides by its size.
     assert(m_width >= 3 && m_height >= 3 && "MyGrid::Awake: a board smaller than 3 x 3 cells");
@@ -120,6 +131,7 @@ void MyGrid::SetEmptyCell(int w, int h) {
     assert(m_cellsState.Contains({w, h}) && "MyGrid::SetEmptyCell: cell outside the board");
     CellState& s = m_cellsState[h][w];
     if (s == CellState::Empty) return;
+    if (s == CellState::Captured) CaptureChanged(w, h, false);
     s = CellState::Empty;
     SetTile(w, h, &m_emptyCellTile);
 }
@@ -128,8 +140,15 @@ void MyGrid::SetCapturedCell(int w, int h) {
     assert(m_cellsState.Contains({w, h}) && "MyGrid::SetCapturedCell: cell outside the board");
     CellState& s = m_cellsState[h][w];
     if (s == CellState::Captured) return;
+    CaptureChanged(w, h, true);
     s = CellState::Captured;
     SetTile(w, h, &m_capturedCellTile);
+}
+
+void MyGrid::CaptureChanged(int w, int h, bool captured) {
+    if (m_coversStale) return;
+    m_wallCover.Set({w, h}, captured);
+    m_spaceCover.Set({w, h}, !captured);
 }
 
 // --- Level start --------------------------------------------------------------------------
@@ -149,6 +168,7 @@ void MyGrid::BuildEmptyGrid() {
             tiles[mapRow + std::size_t(w)] = border ? &m_capturedCellTile : &m_emptyCellTile;
         }
     }
+    m_coversStale = true;
     if (Tilemap* map = m_tileMap.Get()) {
         map->SetTilesBlock({0, 0, m_width, m_height}, tiles);
         Vec2 p0 = InitialPosition();
@@ -172,26 +192,73 @@ void MyGrid::StartLevel() {
 
 void MyGrid::CreateColliders(bool checkSpawnIWBGhost) {
     assert(IsShaped() && "MyGrid::CreateColliders: the board is not built at its size");
-    MyAlgorithm::Matrix<CellStatus> flags(m_width, m_height);
-    const CellState* states = m_cellsState.Data();
-    CellStatus* marks = flags.Data();
-    const std::size_t n = flags.Size();
+    const bool rebuild = m_coversStale || m_wallCover.Width() != m_width ||
+                         m_wallCover.Height() != m_height;
+    if (rebuild) {
+        MyAlgorithm::Matrix<CellStatus> marks(m_width, m_height);
+        const CellState* states = m_cellsState.Data();
+        CellStatus* cells = marks.Data();
+        for (std::size_t i = 0; i < marks.Size(); ++i)
+            cells[i] = states[i] == CellState::Captured ? CellStatus::Unvisited : CellStatus::Empty;
+        m_wallCover.Reset(marks);
+        // Trail cells count as space: only the trail's triggers matter to the enemies there.
+        for (std::size_t i = 0; i < marks.Size(); ++i)
+            cells[i] = states[i] != CellState::Captured ? CellStatus::Unvisited : CellStatus::Empty;
+        m_spaceCover.Reset(marks);
+        m_coversStale = false;
+    }
+    const MyAlgorithm::Cover::Change& wallChange = m_wallCover.Update();
+    const MyAlgorithm::Cover::Change& spaceChange = m_spaceCover.Update();
+    if (checkSpawnIWBGhost)
+        if (GhostsManager* g = GhostsManager::Instance.Get()) g->CheckSpawnIWBGhost(m_wallCover.Rects());
 
-    for (std::size_t i = 0; i < n; ++i)
-        marks[i] = states[i] == CellState::Captured ? CellStatus::Unvisited : CellStatus::Empty;
-    CreateColliders(flags, m_wallColliderParent.Get(), checkSpawnIWBGhost, nullptr);
-
-    // Trail cells count as space: only the trail's triggers matter to the enemies there.
-    for (std::size_t i = 0; i < n; ++i)
-        marks[i] = states[i] != CellState::Captured ? CellStatus::Unvisited : CellStatus::Empty;
-    // In the cover search's order: the row above the board, the left and right of its rows.
-    const std::vector<IntRect> outsideFrame = {
-        {0, -1, m_width, 1},        // above the top row
-        {-1, 0, 1, m_height},       // left of the left column
-        {m_width, 0, 1, m_height},  // right of the right column
-        {0, m_height, m_width, 1},  // below the bottom row
+    // Colliders destroyed by something else go from the lists; their rectangles get new ones.
+    if (!m_lost.empty()) {
+        std::sort(m_lost.begin(), m_lost.end());
+        for (std::vector<HeldCollider>* held : {&m_wallColliders, &m_spaceColliders}) {
+            std::erase_if(*held, [this](const HeldCollider& c) {
+                return std::binary_search(m_lost.begin(), m_lost.end(), c.collider);
+            });
+        }
+    }
+    // A list that does not hold what the cover held before the change is paired afresh.
+    auto inStep = [](const std::vector<HeldCollider>& held, const MyAlgorithm::Cover& cover,
+                     const MyAlgorithm::Cover::Change& change, std::size_t extra) {
+        return held.size() + change.added.size() ==
+               cover.Rects().size() + change.removed.size() + extra;
     };
-    CreateColliders(flags, m_spaceColliderParent.Get(), false, &outsideFrame);
+    const bool paired = !rebuild && m_lost.empty();
+    m_lost.clear();
+
+    if (GameObject* parent = m_wallColliderParent.Get()) {
+        if (paired && inStep(m_wallColliders, m_wallCover, wallChange, 0))
+            ReplaceBoxColliders(*parent, wallChange, m_wallColliders);
+        else
+            ReplaceBoxColliders(*parent, m_wallCover.Rects(), m_wallColliders);
+    } else {
+        m_wallColliders.clear();
+    }
+
+    if (GameObject* parent = m_spaceColliderParent.Get()) {
+        // The frame outside the board, in the cover search's order around the space cover's
+        // rectangles (whose rows are all inside the border): the row above the board, the left
+        // and right of its rows, then the row below it.
+        const IntRect above{0, -1, m_width, 1}, left{-1, 0, 1, m_height},
+            right{m_width, 0, 1, m_height}, below{0, m_height, m_width, 1};
+        if (paired && inStep(m_spaceColliders, m_spaceCover, spaceChange, 4)) {
+            ReplaceBoxColliders(*parent, spaceChange, m_spaceColliders);
+        } else {
+            const std::vector<IntRect>& cover = m_spaceCover.Rects();
+            std::vector<IntRect> rects;
+            rects.reserve(cover.size() + 4);
+            rects.insert(rects.end(), {above, left, right});
+            rects.insert(rects.end(), cover.begin(), cover.end());
+            rects.push_back(below);
+            ReplaceBoxColliders(*parent, rects, m_spaceColliders);
+        }
+    } else {
+        m_spaceColliders.clear();
+    }
 
     CalculateProgress();
 }
@@ -199,24 +266,6 @@ void MyGrid::CreateColliders(bool checkSpawnIWBGhost) {
 void MyGrid::RemoveBoxColliders(GameObject& parent) {
     for (const auto& c : parent.Components())
         if (auto* box = dynamic_cast<BoxCollider2D*>(c.get())) runtime().Destroy(*box);
-}
-
-void MyGrid::CreateColliders(MyAlgorithm::Matrix<CellStatus>& flags, GameObject* parent,
-                             bool checkSpawnIWBGhost, const std::vector<IntRect>* extraColliders) {
-    assert(flags.Width() == m_width && flags.Height() == m_height &&
-           "MyGrid::CreateColliders: the marks are not shaped like the board");
-    std::vector<IntRect> rects = MyAlgorithm::FindColliders(flags);
-    if (checkSpawnIWBGhost)
-        if (GhostsManager* g = GhostsManager::Instance.Get()) g->CheckSpawnIWBGhost(rects);
-    if (!parent) return;
-    if (extraColliders) {
-        std::vector<IntRect> found = std::move(rects);
-        rects.resize(found.size() + extraColliders->size());
-        std::merge(found.begin(), found.end(), extraColliders->begin(), extraColliders->end(),
-                   rects.begin(), FoundBefore);
-    }
-    ReplaceBoxColliders(*parent, rects,
-                        parent == m_wallColliderParent.Get() ? m_wallColliders : m_spaceColliders);
 }
 
 // A capture or a broken cell changes only some of the rectangles. A collider whose rectangle
@@ -230,40 +279,83 @@ void MyGrid::ReplaceBoxColliders(GameObject& parent, const std::vector<IntRect>&
     assert(std::is_sorted(rects.begin(), rects.end(), FoundBefore) &&
            "MyGrid::ReplaceBoxColliders: rectangles out of the cover search's order");
     std::vector<HeldCollider> now(rects.size());
-    std::vector<BoxCollider2D*> spare;
+    std::vector<BoardCollider*> spare;
     std::vector<std::size_t> missing;
     std::size_t i = 0, j = 0;
     while (i < held.size() || j < rects.size()) {
-        if (i < held.size() && !held[i].collider.Get()) {
-            ++i;  // destroyed by someone else
-        } else if (i < held.size() && (j == rects.size() || FoundBefore(held[i].rect, rects[j]))) {
-            spare.push_back(held[i++].collider.Get());
+        if (i < held.size() && (j == rects.size() || FoundBefore(held[i].rect, rects[j]))) {
+            spare.push_back(held[i++].collider);
         } else if (i == held.size() || FoundBefore(rects[j], held[i].rect)) {
+            now[j].rect = rects[j];
             missing.push_back(j++);
         } else if (held[i].rect == rects[j]) {
-            now[j++] = std::move(held[i++]);  // the same rectangle: kept
+            now[j++] = held[i++];  // the same rectangle: kept
         } else {
-            spare.push_back(held[i++].collider.Get());  // the same corner, another size
+            spare.push_back(held[i++].collider);  // the same corner, another size
+            now[j].rect = rects[j];
             missing.push_back(j++);
         }
     }
+    PlaceColliders(parent, now, missing, spare, held);
+}
+
+// The rectangles that stay keep their colliders and places; those of the change are paired
+// as the walk above pairs them: the colliders of the rectangles gone are spare, in order, and
+// the rectangles come get them, in order.
+void MyGrid::ReplaceBoxColliders(GameObject& parent, const MyAlgorithm::Cover::Change& change,
+                                 std::vector<HeldCollider>& held) {
+    if (change.removed.empty() && change.added.empty()) return;
+    std::vector<HeldCollider> now;
+    now.reserve(held.size() + change.added.size() - change.removed.size());
+    std::vector<BoardCollider*> spare;
+    std::vector<std::size_t> missing;
+    auto added = change.added.begin();
+    auto removed = change.removed.begin();
+    for (const HeldCollider& c : held) {
+        for (; added != change.added.end() && FoundBefore(*added, c.rect); ++added) {
+            missing.push_back(now.size());
+            now.push_back({*added, nullptr});
+        }
+        if (removed != change.removed.end() && *removed == c.rect) {
+            spare.push_back(c.collider);
+            ++removed;
+        } else {
+            now.push_back(c);
+        }
+    }
+    for (; added != change.added.end(); ++added) {
+        missing.push_back(now.size());
+        now.push_back({*added, nullptr});
+    }
+    assert(removed == change.removed.end() &&
+           "MyGrid::ReplaceBoxColliders: a rectangle gone that had no collider");
+    PlaceColliders(parent, now, missing, spare, held);
+}
+
+void MyGrid::PlaceColliders(GameObject& parent, std::vector<HeldCollider>& now,
+                            const std::vector<std::size_t>& missing,
+                            std::vector<BoardCollider*>& spare, std::vector<HeldCollider>& held) {
     for (std::size_t k : missing) {
-        const IntRect& r = rects[k];
-        BoxCollider2D* box = nullptr;
+        const IntRect& r = now[k].rect;
+        BoardCollider* box = nullptr;
         if (!spare.empty()) {
             box = spare.back();
             spare.pop_back();
             SetColliderProp(*box, r);
         } else {
             // Shaped before it joins the physics world, so its fixture is built once.
-            box = &parent.AddComponent<BoxCollider2D>([&](BoxCollider2D& b) {
+            box = &parent.AddComponent<BoardCollider>([&](BoardCollider& b) {
+                b.board = this;
                 b.offset = RectCenter(r);
                 b.size = {float(r.width), float(r.height)};
             });
         }
-        now[k] = {r, box};
+        now[k].collider = box;
     }
-    for (BoxCollider2D* box : spare) runtime().Destroy(*box);
+    for (BoardCollider* box : spare) {
+        box->retired = true;
+        runtime().Destroy(*box);
+    }
     held = std::move(now);
 }
 

@@ -113,16 +113,12 @@ public:
     // Rebuilds the wall colliders (Captured cells) and the space colliders (the other cells
     // and the frame outside the board), then recomputes the progress. After a capture
     // (`checkSpawnIWBGhost`) the wall rectangles also go to the in-wall enemy spawning.
-    // Call after BuildEmptyGrid, outside the physics step (a frame update, a routine or a
-    // contact hook).
+    // Each carrier gets one box collider per rectangle of its cover and no other: colliders
+    // over rectangles that stay are kept as they are; the others are moved, added or removed
+    // (at the frame's end). Only the rectangles the cells changed since the last rebuild reach
+    // are worked out again. Call after BuildEmptyGrid, outside the physics step (a frame
+    // update, a routine or a contact hook).
     void CreateColliders(bool checkSpawnIWBGhost);
-    // Gives `parent` one box collider per rectangle of `flags` (shaped like the board, which it
-    // overwrites) and per rectangle of `extraColliders`, if given, and no other. Colliders over
-    // rectangles that stay are kept as they are; the others are moved, added or removed (at
-    // the frame's end).
-    void CreateColliders(MyAlgorithm::Matrix<MyAlgorithm::CellStatus>& flags,
-                         engine::GameObject* parent, bool checkSpawnIWBGhost,
-                         const std::vector<engine::IntRect>* extraColliders);
     // Sizes and places a collider over a rectangle of cells.
     void SetColliderProp(engine::BoxCollider2D& collider, engine::IntRect bounding) const;
     // The captured share of the interior: an extra life when this capture took at least the
@@ -171,19 +167,39 @@ private:
     }
     bool HeroRoundsUp() const;
     void RemoveBoxColliders(engine::GameObject& parent);
+    // A wall or space collider; it tells its board when something else destroys it.
+    class BoardCollider;
     // A collider of the walls or the space with the rectangle it covers.
     struct HeldCollider {
         engine::IntRect rect;
-        engine::Ref<engine::BoxCollider2D> collider;
+        BoardCollider* collider = nullptr;
     };
-    // `rects` in the order the cover search finds them (top row first, left to right);
-    // `held` is what the previous call left for this parent, in the same order.
+    // A cell became captured ground or stopped being it: both covers follow.
+    void CaptureChanged(int w, int h, bool captured);
+    // Gives `parent` colliders over `rects` (the cover search's order: top row first, left to
+    // right), pairing them with `held`, what the previous call left for this parent, in the
+    // same order.
     void ReplaceBoxColliders(engine::GameObject& parent, const std::vector<engine::IntRect>& rects,
                              std::vector<HeldCollider>& held);
+    // The same for a cover that changed by `change` since `held` was made for it.
+    void ReplaceBoxColliders(engine::GameObject& parent,
+                             const MyAlgorithm::Cover::Change& change,
+                             std::vector<HeldCollider>& held);
+    // The colliders of `now` (shaped like `held`'s next state) that `missing` lists get the
+    // spare ones, moved, or new ones; the spare ones left over are destroyed.
+    void PlaceColliders(engine::GameObject& parent, std::vector<HeldCollider>& now,
+                        const std::vector<std::size_t>& missing,
+                        std::vector<BoardCollider*>& spare, std::vector<HeldCollider>& held);
     engine::Vec2 RectCenter(engine::IntRect rect) const;
 
     StateMatrix m_cellsState;
     std::vector<HeldCollider> m_wallColliders, m_spaceColliders;
+    // The rectangles over the Captured cells and over the others, kept between rebuilds;
+    // stale after a new board is laid.
+    MyAlgorithm::Cover m_wallCover, m_spaceCover;
+    bool m_coversStale = true;
+    // Held colliders that something other than the board destroyed since the last rebuild.
+    std::vector<const BoardCollider*> m_lost;
     engine::Ref<engine::BoxCollider2D> m_capturingCollider;  // the trail collider still growing
     engine::IntRect m_capturingColliderBounding;             // the cells it covers
     std::vector<engine::Int2> m_nomperMoveTrack;

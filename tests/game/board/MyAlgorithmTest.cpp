@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <queue>
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/board/MyAlgorithm.h"
@@ -188,6 +191,11 @@ void KeepOneRegion(Matrix<CellType>& m, std::mt19937& rng) {
 
 constexpr std::uint32_t kRandomBoards = 600;
 
+// The order the cover finds rectangles in: by top row, then by left column.
+bool FoundFirst(const IntRect& a, const IntRect& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
 TEST(MyAlgorithmFindACell, AnswersFirstCellInReadingOrderOrNone) {
     const auto equals = [](CellStatus cell, CellStatus val) { return cell == val; };
     // Three columns, two rows: (2, 0) comes before (0, 1) in reading order.
@@ -316,6 +324,61 @@ TEST(MyAlgorithmColliders, MatchesPlainCoverOnRandomBoards) {
         Matrix<CellStatus> plain = fast;
         ASSERT_EQ(MyAlgorithm::FindColliders(fast), PlainColliders(plain));
         ASSERT_EQ(fast, plain);
+    }
+}
+
+// The kept cover must answer what FindColliders answers for the marks as they are now, and
+// report as its change exactly the rectangles that left and joined. Edits like the game's:
+// single cells (a broken wall), short runs (a trail), small blocks (a pocket), whole columns,
+// and now and then so many cells that the whole cover is worked out again.
+TEST(MyAlgorithmColliders, KeptCoverFollowsEditsLikeAFreshCover) {
+    for (std::uint32_t seed = 1; seed <= kRandomBoards / 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        MyAlgorithm::Cover cover;
+        cover.Reset(RandomBoard(rng, CellStatus::Empty, CellStatus::Unvisited));
+        const int width = cover.Width(), height = cover.Height();
+        for (int step = 0; step < 12; ++step) {
+            const std::vector<IntRect> was = cover.Rects();
+            auto paint = [&](int x, int y, int w, int h, int percent) {
+                for (int r = y; r < std::min(y + h, height); ++r)
+                    for (int c = x; c < std::min(x + w, width); ++c)
+                        if (below(100) < percent) cover.Set({c, r}, below(2) == 0);
+            };
+            for (int n = 1 + below(4); n > 0; --n) {
+                const int x = below(width), y = below(height);
+                switch (below(5)) {
+                    case 0: paint(x, y, 1, 1, 100); break;
+                    case 1: paint(x, y, 1 + below(6), 1, 100); break;
+                    case 2: paint(x, y, 1 + below(5), 1 + below(5), 100); break;
+                    case 3: paint(x, 0, 1, height, 100); break;
+                    default: paint(0, 0, width, height, below(2) == 0 ? 5 : 40); break;
+                }
+            }
+            const MyAlgorithm::Cover::Change change = cover.Update();
+            Matrix<CellStatus> fresh = cover.Marks();
+            const std::vector<IntRect> want = MyAlgorithm::FindColliders(fresh);
+            ASSERT_EQ(cover.Rects(), want) << "step " << step;
+
+            // Applied to the old cover, the change gives the new one.
+            using Key = std::tuple<int, int, int, int>;
+            auto key = [](const IntRect& r) { return Key{r.x, r.y, r.width, r.height}; };
+            std::set<Key> old, now;
+            for (const IntRect& r : was) old.insert(key(r));
+            for (const IntRect& r : want) now.insert(key(r));
+            for (const IntRect& r : change.removed) {
+                ASSERT_TRUE(old.count(key(r)) && !now.count(key(r))) << ::testing::PrintToString(r);
+                old.erase(key(r));
+            }
+            for (const IntRect& r : change.added) {
+                ASSERT_TRUE(now.count(key(r)) && !old.count(key(r))) << ::testing::PrintToString(r);
+                old.insert(key(r));
+            }
+            ASSERT_EQ(old, now);
+            ASSERT_TRUE(std::is_sorted(change.removed.begin(), change.removed.end(), FoundFirst));
+            ASSERT_TRUE(std::is_sorted(change.added.begin(), change.added.end(), FoundFirst));
+        }
     }
 }
 
