@@ -460,18 +460,10 @@ void MyAlgorithm::Cover::Reset(const Matrix<CellStatus>& marks) {
     Matrix<CellStatus> visited = marks;
     m_rects = FindColliders(visited);
     m_edges = Matrix<Edge>(marks.Width(), marks.Height());
-    for (const IntRect& r : m_rects) Index(r, true);
+    m_indexStale = true;
     m_changed.clear();
     m_change.removed.clear();
     m_change.added.clear();
-}
-
-void MyAlgorithm::Cover::Set(Int2 cell, bool marked) {
-    CellStatus& mark = m_marks.At(cell);
-    const CellStatus now = marked ? CellStatus::Unvisited : CellStatus::Empty;
-    if (mark == now) return;
-    mark = now;
-    m_changed.push_back(cell);
 }
 
 void MyAlgorithm::Cover::Index(const IntRect& r, bool add) {
@@ -500,8 +492,7 @@ void MyAlgorithm::Cover::Recover() {
         }
     }
     m_rects = std::move(fresh);
-    m_edges.Fill(Edge{});
-    for (const IntRect& r : m_rects) Index(r, true);
+    m_indexStale = true;  // made again when a part of the cover is next worked out
 }
 
 // The rectangles of the change leave and join the answer and the index.
@@ -510,7 +501,8 @@ void MyAlgorithm::Cover::Splice() {
     std::sort(m_change.added.begin(), m_change.added.end(), FoundBefore);
     for (const IntRect& r : m_change.removed) Index(r, false);
     for (const IntRect& r : m_change.added) Index(r, true);
-    std::vector<IntRect> rects;
+    std::vector<IntRect>& rects = m_spliced;  // keeps its room from one update to the next
+    rects.clear();
     rects.reserve(m_rects.size() + m_change.added.size() - m_change.removed.size());
     auto added = m_change.added.begin();
     auto removed = m_change.removed.begin();
@@ -525,22 +517,26 @@ void MyAlgorithm::Cover::Splice() {
     rects.insert(rects.end(), added, m_change.added.end());
     assert(removed == m_change.removed.end() &&
            "MyAlgorithm::Cover: a rectangle left the cover that was not in it");
-    m_rects = std::move(rects);
+    std::swap(m_rects, rects);
 }
 
 const MyAlgorithm::Cover::Change& MyAlgorithm::Cover::Update() {
     m_change.removed.clear();
     m_change.added.clear();
     if (m_changed.empty()) return m_change;
-    std::sort(m_changed.begin(), m_changed.end(),
-              [](Int2 a, Int2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
-    // Past a sixteenth of the cells, working out only parts costs more than the whole.
-    if (m_changed.size() * 16 > m_marks.Size()) {
+    if (m_changed.size() * kWholeShare > m_marks.Size()) {
         Recover();
         m_changed.clear();
         return m_change;
     }
+    if (m_indexStale) {
+        m_edges.Fill(Edge{});
+        for (const IntRect& r : m_rects) Index(r, true);
+        m_indexStale = false;
+    }
+    std::sort(m_changed.begin(), m_changed.end(),
+              [](Int2 a, Int2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
 
     const int width = Width();
     const int height = Height();

@@ -180,7 +180,15 @@ public:
         const Matrix<CellStatus>& Marks() const { return m_marks; }
         // Marks (true: to be covered) or unmarks a cell; the rectangles follow at the next
         // Update.
-        void Set(engine::Int2 cell, bool marked);
+        void Set(engine::Int2 cell, bool marked) {
+            CellStatus& mark = m_marks.At(cell);
+            const CellStatus now = marked ? CellStatus::Unvisited : CellStatus::Empty;
+            if (mark == now) return;
+            mark = now;
+            // Past the share the whole cover is worked out again: which cells changed no
+            // longer matters.
+            if (m_changed.size() * kWholeShare <= m_marks.Size()) m_changed.push_back(cell);
+        }
         // Brings the rectangles up to date with the cells set since the last update.
         const Change& Update();
         // FindColliders' answer for Marks() as of the last Reset or Update.
@@ -194,13 +202,19 @@ public:
             std::uint16_t right = 0;
             std::uint16_t bottom = 0;
         };
+        // Past this share of the cells changed (a cell set twice counting twice), working
+        // out only parts of the cover costs more than the whole.
+        static constexpr std::size_t kWholeShare = 16;
+
         void Index(const engine::IntRect& r, bool add);
         void Recover();
         void Splice();
 
         Matrix<CellStatus> m_marks;
         Matrix<Edge> m_edges;
+        bool m_indexStale = true;  // m_edges does not describe m_rects yet
         std::vector<engine::IntRect> m_rects;
+        std::vector<engine::IntRect> m_spliced;  // the next m_rects while it is put together
         std::vector<engine::Int2> m_changed;  // cells set since the last update, perhaps twice
         Change m_change;
     };

@@ -146,6 +146,8 @@ void MyGrid::SetCapturedCell(int w, int h) {
 }
 
 void MyGrid::CaptureChanged(int w, int h, bool captured) {
+    if (w > 0 && w < m_width - 1 && h > 0 && h < m_height - 1)
+        m_capturedInterior += captured ? 1 : -1;
     if (m_coversStale) return;
     m_wallCover.Set({w, h}, captured);
     m_spaceCover.Set({w, h}, !captured);
@@ -169,6 +171,7 @@ void MyGrid::BuildEmptyGrid() {
         }
     }
     m_coversStale = true;
+    m_capturedInterior = 0;
     if (Tilemap* map = m_tileMap.Get()) {
         map->SetTilesBlock({0, 0, m_width, m_height}, tiles);
         Vec2 p0 = InitialPosition();
@@ -371,12 +374,8 @@ void MyGrid::SetColliderProp(BoxCollider2D& collider, IntRect bounding) const {
 
 void MyGrid::CalculateProgress() {
     assert(IsShaped() && "MyGrid::CalculateProgress: the board is not built at its size");
-    int count = 0;
-    for (int h = 1; h < m_height - 1; ++h) {
-        const auto row = m_cellsState[h];
-        for (int w = 1; w < m_width - 1; ++w) count += row[w] == CellState::Captured;
-    }
-    const float percentage = float(count) * 100.f / float((m_width - 2) * (m_height - 2));
+    const float percentage =
+        float(m_capturedInterior) * 100.f / float((m_width - 2) * (m_height - 2));
 
     // The share of the ground that was still free which this computation captured. A lower or
     // equal progress never passes, nor does a full board (0 / 0).

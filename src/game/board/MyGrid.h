@@ -204,4 +204,5 @@ private:
     engine::IntRect m_capturingColliderBounding;             // the cells it covers
     std::vector<engine::Int2> m_nomperMoveTrack;
     float m_prevPrecentage = 0.f;
+    int m_capturedInterior = 0;  // Captured cells inside the border
 };

@@ -108,6 +108,27 @@ TEST_F(BoardScene, RebuildKeepsTheCollidersOfRectanglesThatStay) {
     EXPECT_EQ(space->Components().size(), Rects(*space).size());
 }
 
+TEST_F(BoardScene, WallsDestroyedByOthersAreMadeAgainAtTheNextRebuild) {
+    Build();  // 20 x 12
+    const auto boxes = wall->GetComponentsInChildren<BoxCollider2D>();
+    ASSERT_EQ(boxes.size(), 4u);
+    h.rt.Destroy(*boxes[0]);
+    h.rt.Destroy(*boxes[2]);
+    h.Run(1);
+    ASSERT_EQ(wall->Components().size(), 2u);
+
+    // A change elsewhere: the lost walls come back with the new one.
+    grid->SetCapturedCell(5, 5);
+    grid->CreateColliders(false);
+    h.Run(1);
+    std::set<Int2> captured;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (State(x, y) == CellState::Captured) captured.insert({x, y});
+    EXPECT_EQ(Covered(Rects(*wall)), captured);
+    EXPECT_EQ(wall->Components().size(), 5u);
+}
+
 // Captures `before` interior cells (in reading order), counts, then `after`, and counts again.
 struct ProgressCase {
     float bonus;
