@@ -66,12 +66,12 @@ void GameObject::Awaken() {
     if (ActiveInHierarchy()) NotifyEnable(true);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, bool frameHooks) {
+void GameObject::Attach(std::unique_ptr<Component> c, FrameHooks hooks) {
     Component& ref = *c;
     ref.m_gameObject = this;
     m_components.push_back(std::move(c));
     m_runtime.HierarchyChanged();
-    if (frameHooks) m_runtime.RegisterComponent(ref);
+    if (hooks.Any()) m_runtime.RegisterComponent(ref, hooks);
     bool building = false;
     for (GameObject* o = this; o; o = o->m_parent) building = building || o->m_building;
     if (building || !ActiveInHierarchy() || m_destroyRequested) return;

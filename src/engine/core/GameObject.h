@@ -17,6 +17,12 @@ namespace engine {
 
 class Runtime;
 
+// The frame hooks a component type overrides.
+struct FrameHooks {
+    bool start = false, fixedUpdate = false, update = false, lateUpdate = false;
+    bool Any() const { return start || fixedUpdate || update || lateUpdate; }
+};
+
 class GameObject : public Object {
 public:
     GameObject(Runtime& runtime, std::string name);
@@ -60,7 +66,7 @@ public:
         auto c = std::make_unique<T>();
         T& ref = *c;
         if constexpr (!std::is_same_v<Init, std::nullptr_t>) init(ref);
-        Attach(std::move(c), HasFrameHooks<T>());
+        Attach(std::move(c), FrameHooksOf<T>());
         return ref;
     }
     template <typename T>
@@ -96,21 +102,21 @@ private:
     friend class Runtime;
     friend class Component;
     friend class Transform;
-    void Attach(std::unique_ptr<Component> c, bool frameHooks);
-    // Whether T overrides Start, Update, FixedUpdate or LateUpdate: only such components are
-    // walked by the frame loop (thousands of static colliders are not). A hook T declares
-    // out of reach, or overloads, counts as overridden.
+    void Attach(std::unique_ptr<Component> c, FrameHooks hooks);
+    // Which of Start, FixedUpdate, Update and LateUpdate T overrides: the frame loop walks
+    // each hook's components only (thousands of static colliders are never walked). A hook T
+    // declares out of reach, or overloads, counts as overridden.
     template <typename T>
-    static constexpr bool HasFrameHooks() {
+    static constexpr FrameHooks FrameHooksOf() {
         using Inherited = void (Component::*)();
-        constexpr bool start = requires { requires std::is_same_v<decltype(&T::Start), Inherited>; };
-        constexpr bool update =
-            requires { requires std::is_same_v<decltype(&T::Update), Inherited>; };
-        constexpr bool fixed =
-            requires { requires std::is_same_v<decltype(&T::FixedUpdate), Inherited>; };
-        constexpr bool late =
-            requires { requires std::is_same_v<decltype(&T::LateUpdate), Inherited>; };
-        return !(start && update && fixed && late);
+        FrameHooks h;
+        h.start = !requires { requires std::is_same_v<decltype(&T::Start), Inherited>; };
+        h.fixedUpdate =
+            !requires { requires std::is_same_v<decltype(&T::FixedUpdate), Inherited>; };
+        h.update = !requires { requires std::is_same_v<decltype(&T::Update), Inherited>; };
+        h.lateUpdate =
+            !requires { requires std::is_same_v<decltype(&T::LateUpdate), Inherited>; };
+        return h;
     }
     bool FindActiveInHierarchy() const;
     void Awaken();                      // Awake + OnEnable of every component, children too
@@ -124,7 +130,7 @@ private:
     }
 
     Runtime& m_runtime;
-    const std::uint64_t* m_activityVersion;  // the runtime's ActivityVersion
+    const std::uint64_t* m_activityVersion;   // the runtime's ActivityVersion
     mutable std::uint64_t m_activeStamp = 0;  // the version m_activeInHierarchy was found at
     mutable bool m_activeInHierarchy = false;
     std::string m_name;

@@ -105,7 +105,12 @@ std::vector<GameObject*> Runtime::Objects() const {
     return out;
 }
 
-void Runtime::RegisterComponent(Component& c) { m_components.push_back(&c); }
+void Runtime::RegisterComponent(Component& c, FrameHooks hooks) {
+    m_unstarted.push_back(&c);
+    if (hooks.fixedUpdate) m_fixedUpdaters.push_back(&c);
+    if (hooks.update) m_updaters.push_back(&c);
+    if (hooks.lateUpdate) m_lateUpdaters.push_back(&c);
+}
 
 // --- Scenes -------------------------------------------------------------------------------
 
@@ -138,11 +143,11 @@ void Runtime::LoadSceneNow(int index) {
 // --- The frame ----------------------------------------------------------------------------
 
 template <typename Fn>
-void Runtime::ForEachLiveComponent(Fn fn) {
+void Runtime::ForEachLiveComponent(const std::vector<Component*>& list, Fn fn) {
     // Components created during this pass wait for the next frame.
-    size_t n = m_components.size();
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+        Component* c = list[i];
         if (c->m_destroyRequested || !c->m_started || !c->m_enabled) continue;
         if (c->m_gameObject->m_destroyRequested || !c->m_gameObject->ActiveInHierarchy()) continue;
         fn(*c);
@@ -151,19 +156,22 @@ void Runtime::ForEachLiveComponent(Fn fn) {
 
 void Runtime::RunStarts() {
     // Walked by index to the end: a Start may create components that start this frame too.
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    bool started = false;
+    for (size_t i = 0; i < m_unstarted.size(); ++i) {
+        Component* c = m_unstarted[i];
         if (c->m_started || !c->m_awoken || c->m_destroyRequested || !c->m_enabled) continue;
         if (c->m_gameObject->m_destroyRequested || !c->m_gameObject->ActiveInHierarchy()) continue;
         c->m_started = true;
+        started = true;
         c->Start();
     }
+    if (started) std::erase_if(m_unstarted, [](const Component* c) { return c->m_started; });
 }
 
 void Runtime::RunFixedSteps() {
     while (m_clock.ConsumeFixedStep()) {
         m_clock.SetInFixedStep(true);
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachLiveComponent(m_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
         m_stepModules.assign(m_moduleOrder.begin(), m_moduleOrder.end());
         for (RuntimeModule* m : m_stepModules) m->FixedStep(*this);
         m_clock.SetInFixedStep(false);
@@ -182,9 +190,9 @@ void Runtime::Frame(float realSeconds) {
     for (RuntimeModule* m : modules) m->BeginFrame(*this);
     RunStarts();
     RunFixedSteps();
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    ForEachLiveComponent(m_updaters, [](Component& c) { c.Update(); });
     m_routines.Tick();
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    ForEachLiveComponent(m_lateUpdaters, [](Component& c) { c.LateUpdate(); });
     for (RuntimeModule* m : modules) m->LateFrame(*this);
     for (RuntimeModule* m : modules) m->Render(*this);
     DestroyPending();
@@ -263,7 +271,9 @@ void Runtime::DestroyPending() {
     for (const Component* c : dead) maybeDead.set(bitOf(c));
     auto isDead = [&](const Component* c) { return maybeDead.test(bitOf(c)) && dead.count(c); };
     HierarchyChanged();
-    std::erase_if(m_components, [&](Component* c) { return isDead(c); });
+    for (std::vector<Component*>* list :
+         {&m_unstarted, &m_fixedUpdaters, &m_updaters, &m_lateUpdaters})
+        std::erase_if(*list, [&](Component* c) { return isDead(c); });
     // Components destroyed on their own leave their object.
     for (auto& o : m_objects) {
         if (deadObjects.count(o.get())) continue;

@@ -131,7 +131,7 @@ public:
     void ActivityChanged() { ++m_activityVersion; }
 
     // Internal: the registry of components with frame hooks, in creation order.
-    void RegisterComponent(Component& c);
+    void RegisterComponent(Component& c, FrameHooks hooks);
 
 private:
     friend class GameObject;  // reads m_activityVersion through a pointer of its own
@@ -151,7 +151,7 @@ private:
     void RunStarts();
     void RunFixedSteps();
     template <typename Fn>
-    void ForEachLiveComponent(Fn fn);
+    void ForEachLiveComponent(const std::vector<Component*>& list, Fn fn);
     void DestroyPending();
     void DestroyNow(GameObject& o);
     void DestroyComponentNow(Component& c);
@@ -160,9 +160,12 @@ private:
     Random m_random;
     RoutineScheduler m_routines{m_clock};
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    // Components with frame hooks (the others are never walked), in creation order; destroyed
-    // ones leave at frame end.
-    std::vector<Component*> m_components;
+    // Components with frame hooks (the others are never walked), in creation order: those not
+    // started yet, and those of each hook; destroyed ones leave at frame end.
+    std::vector<Component*> m_unstarted;
+    std::vector<Component*> m_fixedUpdaters;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeModule>> m_modules;
     std::vector<ModuleSlot> m_moduleSlots;
     std::vector<RuntimeModule*> m_moduleOrder;
