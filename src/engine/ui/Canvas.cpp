@@ -86,6 +86,10 @@ void Canvas::OnDisable() {
     if (m_overlayId)
         if (auto* r = runtime().FindModule<Renderer>()) r->RemoveOverlay(m_overlayId);
     m_overlayId = 0;
+    DropNodes();
+}
+
+void Canvas::DropNodes() {
     m_nodes.clear();
     m_graphics.clear();
     m_nodesTree = 0;
@@ -263,17 +267,10 @@ bool Canvas::VisitInputs(int index, Sink& sink, bool isRoot) const {
 }
 
 void Canvas::BuildNodes() {
-    if (!IsActiveAndEnabled()) {
-        m_nodes.clear();
-        m_graphics.clear();
-        m_nodesTree = 0;
-        return;
-    }
-    BuildTree();
-    if (m_tree.empty()) {  // the canvas's object is being destroyed
-        m_nodes.clear();
-        m_graphics.clear();
-        m_nodesTree = 0;
+    const bool live = IsActiveAndEnabled();
+    if (live) BuildTree();
+    if (!live || m_tree.empty()) {  // empty: the canvas's object is being destroyed
+        DropNodes();
         return;
     }
     if (m_nodesTree == m_treeVersion) {

@@ -102,6 +102,7 @@ private:
     void BuildTree();
     void AddToTree(GameObject& o);
     void BuildNodes();
+    void DropNodes();
     void Walk(int entry, const UIFrame& parentFrame, const UIRenderState& parent, bool blocks,
               bool isRoot);
     // Hands `sink` every value Walk reads, in the order it reads them (while the tree and these
