@@ -30,6 +30,7 @@
 #include "game/state/GameStateHash.h"
 #include "game/state/GameStorage.h"
 #include "scenes/ClipScene.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/SceneContext.h"
 
 using namespace engine;
@@ -270,6 +271,9 @@ int RunGame(const CommandLine& cmd) {
         options.fullscreen = cmd.fullscreen || leftWindow.fullscreen;
         options.headless = cmd.headless;
         options.noRender = cmd.noRender;
+        // The first frame's largest pictures are made while the window opens.
+        if (!options.noRender && !options.fullscreen)
+            PrefetchLoadingScene(renderer, ctx, {options.width, options.height});
         if (!renderer.Open(options)) {
             std::fprintf(stderr, "mousetrail: cannot open the display (try --headless)\n");
             GameStorage::UseStore(nullptr);

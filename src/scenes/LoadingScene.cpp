@@ -1,7 +1,10 @@
 #include "scenes/LoadingScene.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -82,6 +85,26 @@ void BuildInterface(Runtime& rt, const ConfigReader& file, const SpriteAtlas& at
 }
 
 }  // namespace
+
+void PrefetchLoadingScene(Renderer& renderer, const SceneContext& ctx, Int2 pixels) {
+    const ConfigReader& file = *ctx.loadingScene;
+    const Vec2 target{float(pixels.x), float(pixels.y)};
+    // `sprite` at the largest (cover) or smallest (fit) scale that keeps its aspect in `box`.
+    auto prefetch = [&](const SpritePtr& sprite, Vec2 box, bool cover) {
+        const Vec2 size = sprite ? sprite->Size() : Vec2{};
+        if (!(size.x > 0.f && size.y > 0.f && box.x > 0.f && box.y > 0.f)) return;
+        const float sx = box.x / size.x, sy = box.y / size.y;
+        const float scale = cover ? std::max(sx, sy) : std::min(sx, sy);
+        renderer.PrefetchSpritePixels(*sprite, size * scale);
+    };
+    // The background covers the window; the title keeps its aspect in its box on the canvas,
+    // which scales the design size to fit the window.
+    prefetch(file.Object("background").Sprite("sprite", *ctx.atlas), target, true);
+    const Vec2 reference = Canvas().referenceResolution;
+    const float scale = std::min(target.x / reference.x, target.y / reference.y);
+    const ConfigReader logo = file.Object("logo");
+    prefetch(logo.Sprite("sprite", *ctx.atlas), logo.Size("size", kMaxScreenUnits) * scale, false);
+}
 
 void BuildLoadingScene(Runtime& rt, const SceneContext& ctx) {
     const ConfigReader& file = *ctx.loadingScene;

@@ -13,10 +13,12 @@
 #include "engine/input/Input.h"
 #include "engine/platform/LocalGameService.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "game/state/GameController.h"
 #include "game/state/GameStorage.h"
 #include "game/state/SceneIdDefine.h"
 #include "localization/LanguageManager.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/SceneContext.h"
 #include "services/MyAdmob.h"
 #include "services/MyPlayGameServices.h"
@@ -131,6 +133,33 @@ TEST_F(LoadingSceneTest, KeptObjectsExistOnceWhenTheMenuComesBackTwice) {
         EXPECT_EQ(MyPlayGameServices::Instance.Get(), services);
         EXPECT_EQ(controller->_GameplayStats().KilledGhosts(), 5);
         EXPECT_EQ(services->State(), SignInState::Signed);
+    }
+}
+
+// The scene's background and title, made ahead while the renderer opens, are drawn by its
+// first frame without being rasterised there, whatever the window's shape.
+TEST_F(LoadingSceneTest, ItsLargestPicturesAreMadeWhileTheRendererOpens) {
+    for (Int2 size : {Int2{1280, 720}, Int2{1920, 1080}, Int2{1000, 900}, Int2{640, 1000}}) {
+        std::uint64_t rasterised[2] = {0, 0};
+        for (bool ahead : {false, true}) {
+            rt.reset();
+            rt.emplace(7);
+            Renderer& renderer = rt->Module<Renderer>();
+            if (ahead) PrefetchLoadingScene(renderer, ctx, size);
+            RenderOptions o;
+            o.headless = true;
+            o.width = size.x;
+            o.height = size.y;
+            ASSERT_TRUE(renderer.Open(o));
+            rt->Module<Input>();
+            rt->Module<Audio>().SetOutput(Audio::Output::None);
+            RegisterScenes(*rt, ctx);
+            rt->LoadSceneNow(FirstScene());
+            rt->Frame(testing_support::kFrame60);
+            rasterised[ahead] = renderer.SpriteRasterisations();
+            EXPECT_EQ(renderer.SpritePrefetches(), ahead ? 2u : 0u) << size.x << "x" << size.y;
+        }
+        EXPECT_EQ(rasterised[1] + 2, rasterised[0]) << size.x << "x" << size.y;
     }
 }
 

@@ -53,6 +53,7 @@ void Renderer::AdoptExisting() {
 // --- Opening ------------------------------------------------------------------------------
 
 bool Renderer::Open(const RenderOptions& options) {
+    SpriteStore early = std::move(m_early);
     Close();
     m_options = options;
     Int2 size{std::max(1, options.width), std::max(1, options.height)};
@@ -106,7 +107,9 @@ bool Renderer::Open(const RenderOptions& options) {
     if (SDL_GetRendererInfo(m_sdl, &info) == 0 && info.max_texture_width > 0)
         m_maxTextureSize = std::min({4096, info.max_texture_width, info.max_texture_height});
     SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
-    m_textures = std::make_shared<render_detail::SpriteTextures>(m_sdl);
+    m_textures = early ? std::move(early)
+                       : std::make_shared<render_detail::SpriteTextures>(m_sdl);
+    m_textures->SetRenderer(m_sdl);
     m_texts.SetRenderer(m_sdl);
     ++m_textureEpoch;
     m_framesDrawn = 0;
@@ -375,6 +378,15 @@ void Renderer::PrefetchSprite(const Sprite& sprite, Vec2 worldSize) {
     if (!m_textures || !camera) return;
     float ppu = ViewOf(*camera).pixelsPerUnit;
     m_textures->Prefetch(sprite, {std::fabs(worldSize.x) * ppu, std::fabs(worldSize.y) * ppu});
+}
+
+void Renderer::PrefetchSpritePixels(const Sprite& sprite, Vec2 drawPixels) {
+    if (m_textures) {
+        m_textures->Prefetch(sprite, drawPixels);
+    } else if (m_mode == Mode::Closed) {
+        if (!m_early) m_early = std::make_shared<render_detail::SpriteTextures>(nullptr);
+        m_early->Prefetch(sprite, drawPixels);
+    }
 }
 
 void Renderer::ReleaseSprite(const Sprite& sprite) {

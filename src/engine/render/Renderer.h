@@ -195,6 +195,10 @@ public:
     // the frame that first shows it does not wait for it. No-op when not drawing or without a
     // camera.
     void PrefetchSprite(const Sprite& sprite, Vec2 worldSize);
+    // Also before Open: starts making `sprite`'s texture for a draw `drawPixels` large (render
+    // pixels) on a worker thread, so that a picture of the first frame is made while the
+    // window opens. Nothing is made when the renderer then opens without drawing.
+    void PrefetchSpritePixels(const Sprite& sprite, Vec2 drawPixels);
     // Drops `sprite`'s textures at once, made or being made: a picture made ahead that was
     // not picked, or one not shown again soon. Its next draw makes it anew.
     void ReleaseSprite(const Sprite& sprite);
@@ -279,6 +283,7 @@ private:
     bool m_hasClip = false;
     IntRect m_clip{};
     SpriteStore m_textures;
+    SpriteStore m_early;  // made ahead of Open
     TextCache m_texts;
     std::string m_assetDir;
     std::shared_ptr<Font> m_fonts[2];

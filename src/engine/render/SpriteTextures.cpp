@@ -12,9 +12,12 @@
 
 namespace engine::render_detail {
 
-SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : m_renderer(renderer) {
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer) { SetRenderer(renderer); }
+
+void SpriteTextures::SetRenderer(SDL_Renderer* renderer) {
+    m_renderer = renderer;
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
         info.max_texture_height > 0)
         m_maxSize = std::min({m_maxSize, info.max_texture_width, info.max_texture_height});
 }
@@ -196,6 +199,21 @@ void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
     int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
     const std::string& path = sprite.File();
     if (Has(path, bucket)) return;
+    if (bucket > kExactAbove) {
+        // Only the latest exact size asked for ahead is kept (the window changed meanwhile).
+        for (auto it = m_textures.lower_bound(KeyView(path, kExactAbove + 1));
+             it != m_textures.end() && it->first.first == path;) {
+            if (it->second.prefetched) {
+                Destroy(it->second);
+                it = m_textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (Job& job : m_pending)
+            if (job.path == path && job.bucket > kExactAbove && job.bucket != bucket)
+                job.released = true;
+    }
     for (Job& job : m_pending)
         if (job.bucket == bucket && job.path == path) {
             job.released = false;  // wanted again before its worker was done

@@ -57,7 +57,10 @@ public:
         bool prefetched = false;  // made ahead and not drawn yet: kept until drawn or released
     };
 
+    // Without a renderer (nullptr) only prefetches are made, until SetRenderer.
     explicit SpriteTextures(SDL_Renderer* renderer);
+    // Uploads to `renderer` from now on: for textures made ahead before it existed.
+    void SetRenderer(SDL_Renderer* renderer);
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;

@@ -190,6 +190,12 @@ TEST_F(SpriteFixture, AReleasedPictureIsDroppedWhetherMadeOrStillBeingMade) {
     settle();
     EXPECT_EQ(renderer.SpriteTextureCount(), 1u) << "only the one wanted again is uploaded";
 
+    // Asked ahead at another exact size (the window changed): the earlier raster goes.
+    renderer.PrefetchSprite(*again, window * 1.25f);
+    settle();
+    EXPECT_EQ(renderer.SpriteTextureCount(), 1u);
+    EXPECT_EQ(renderer.SpriteTextureBytes(), 1600u * 1600u * 4u);
+
     const std::uint64_t before = renderer.SpriteRasterisations();
     Place(made, {0.f, 0.f});
     h.Run(1);
