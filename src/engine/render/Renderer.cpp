@@ -675,10 +675,15 @@ void Renderer::Render(Runtime&) {
     m_texts.EndFrame();
     if (!m_sdl) return;
     if (m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) return;
+    const bool defer = m_mode == Mode::Texture && m_deferMissing && m_framesDrawn == 0;
+    if (m_textures) m_textures->SetDeferMisses(defer);
+    const std::uint64_t deferred = m_textures ? m_textures->Deferred() : 0;
     DrawFrame();
     if (m_mode == Mode::Texture) {
         SDL_SetRenderTarget(m_sdl, nullptr);  // the host draws on its screen again
-        ++m_framesDrawn;
+        const bool whole = !m_textures || m_textures->Deferred() == deferred;
+        if (!whole) m_backdrop->Release();  // it has holes where pictures are still coming
+        if (whole || m_framesDrawn > 0) ++m_framesDrawn;
         if (m_textures) m_textures->EndFrame();
         return;
     }

@@ -86,6 +86,12 @@ public:
     // same device (a world made again from the start finds them instead of rasterising them
     // on the main thread again). Empty while closed.
     SpriteStore Sprites() const { return m_textures; }
+    // Texture mode: until the first frame that has all its pictures, pictures not made yet
+    // are made on worker threads instead of holding up the frame (the frames before it are not
+    // counted in FramesDrawn, and the backdrop is drawn whole again after each); from then on
+    // they are made when first drawn, as in any mode. For a host in a window: off-screen
+    // pictures (screenshots, replays) must come out the same every time.
+    void DeferMissingPictures(bool on) { m_deferMissing = on; }
     // Texture mode: the picture of the last frame, and a new size for the next one.
     SDL_Texture* OutputTexture() const { return m_screenTarget; }
     void ResizeOutputTexture(Int2 size);
@@ -284,6 +290,7 @@ private:
     IntRect m_clip{};
     SpriteStore m_textures;
     SpriteStore m_early;  // made ahead of Open
+    bool m_deferMissing = false;  // DeferMissingPictures
     TextCache m_texts;
     std::string m_assetDir;
     std::shared_ptr<Font> m_fonts[2];

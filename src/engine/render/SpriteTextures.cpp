@@ -170,6 +170,17 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     if (file.failed) return nullptr;
     int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
     if (bucket > kExactAbove) bucket = SettledBucket(file, sprite.File(), bucket);
+    if (m_deferMisses && bucket <= kExactAbove && !Has(sprite.File(), bucket)) {
+        auto job = std::find_if(m_pending.begin(), m_pending.end(), [&](const Job& j) {
+            return j.bucket == bucket && j.path == sprite.File();
+        });
+        if (job == m_pending.end() || job->released ||
+            job->surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            Prefetch(sprite, drawPixels);
+            ++m_deferred;
+            return nullptr;
+        }
+    }
     Texture& t = Slot(sprite.File(), bucket);
     t.lastUsed = m_frame;
     t.prefetched = false;

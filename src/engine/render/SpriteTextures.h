@@ -75,6 +75,12 @@ public:
     // Drops every texture of `sprite`'s file at once, and forgets those being made for it
     // (each raster is freed when its worker is done). Its next draw makes it anew.
     void Release(const Sprite& sprite);
+    // While set, Get does not rasterise a picture that is not made yet: it has it made on a
+    // worker thread (as Prefetch) and answers nullptr until it is there, and Deferred counts
+    // these misses. For pictures that may come a few frames late rather than hold up a frame
+    // (a second world's view). Pictures larger than kExactAbove are still made at once.
+    void SetDeferMisses(bool on) { m_deferMisses = on; }
+    std::uint64_t Deferred() const { return m_deferred; }
     // Textures being made on worker threads and still wanted.
     size_t Pending() const;
     // The pixels held by the textures, in bytes (four per pixel, grey copies included).
@@ -126,6 +132,8 @@ private:
     std::uint64_t m_rasterisations = 0;
     std::uint64_t m_prefetches = 0;
     bool m_pinning = false;
+    bool m_deferMisses = false;
+    std::uint64_t m_deferred = 0;
     std::unordered_map<std::string, File> m_files;
     // (file, bucket); looked up by a view of the file's name, so a draw makes no string.
     using KeyView = std::pair<std::string_view, int>;

@@ -19,8 +19,11 @@ Runtime& UIWorldView::NewWorld(std::uint32_t seed, const std::function<void(Runt
     WorldScope scope(m_locals);
     m_world = std::make_unique<Runtime>(seed);
     const Renderer* host = runtime().FindModule<Renderer>();
-    if (host && host->IsDrawing())
-        m_world->Module<Renderer>().OpenOnTexture(host->SdlRenderer(), m_pixels, m_sprites);
+    if (host && host->IsDrawing()) {
+        Renderer& own = m_world->Module<Renderer>();
+        own.OpenOnTexture(host->SdlRenderer(), m_pixels, m_sprites);
+        own.DeferMissingPictures(host->GetMode() == Renderer::Mode::Windowed);
+    }
     if (setUp) setUp(*m_world);
     return *m_world;
 }

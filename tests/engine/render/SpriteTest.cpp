@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "RenderFixture.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTextures.h"
@@ -156,6 +157,39 @@ TEST_F(SpriteFixture, APrefetchedPictureIsNotRasterisedAgainWhenDrawn) {
         EXPECT_TRUE(Near(Pixel({1270, 710}), kRed)) << uploadedFirst;
         shown.gameObject().SetActive(false);
     }
+}
+
+// A second world drawn into a texture of this one, told to defer its missing pictures, has
+// them made on workers until its first frame with every picture, counting no frame before it;
+// a picture it first needs after that frame is made at once, as anywhere else.
+TEST_F(SpriteFixture, ASecondWorldDefersItsMissingPicturesOnlyUntilItsFirstWholeFrame) {
+    Runtime world(3);
+    Renderer& own = world.Module<Renderer>();
+    ASSERT_TRUE(own.OpenOnTexture(renderer.SdlRenderer(), {320, 180}));
+    own.DeferMissingPictures(true);
+    GameObject& cam = world.CreateObject("cam");
+    cam.transform.SetPosition({0.f, 0.f, -10.f});
+    cam.AddComponent<Camera>().orthographicSize = 1.f;
+    GameObject& first = world.CreateObject("first");
+    first.AddComponent<SpriteRenderer>().sprite = OneColourSprite("first", "#FF0000");
+
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(own.FramesDrawn(), 0u) << "its picture is still being made";
+    EXPECT_EQ(own.SpriteRasterisations(), 0u);
+    EXPECT_EQ(own.SpritePrefetches(), 1u);
+    for (int i = 0; i < 500 && own.FramesDrawn() == 0; ++i) {
+        SDL_Delay(2);
+        world.Frame(1.f / 60.f);
+    }
+    ASSERT_EQ(own.FramesDrawn(), 1u);
+    EXPECT_EQ(own.SpriteRasterisations(), 0u);
+
+    GameObject& later = world.CreateObject("later");
+    later.transform.SetPosition({0.5f, 0.f, 0.f});
+    later.AddComponent<SpriteRenderer>().sprite = OneColourSprite("later", "#00FF00");
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(own.SpriteRasterisations(), 1u);
+    EXPECT_EQ(own.FramesDrawn(), 2u);
 }
 
 // A picture made ahead and then not wanted holds no memory: released once made, or while its
