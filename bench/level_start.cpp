@@ -3,7 +3,9 @@
 // "AsShown": the next level started from the level-complete dialog after the level was
 // played, as the player meets it; "worst_after_ms" is the slowest of the 60 frames after it.
 // "rasterised" counts the pictures rasterised on the main thread in the timed frame (on a
-// busy machine the times wander; this count does not).
+// busy machine the times wander; this count does not); "ahead_ready_ms" is the slowest time,
+// from the dialog's opening, until the next level's possible pictures were all made ahead (a
+// player takes longer than that to press its button).
 // Drawn in a real window when a display is there (DISPLAY, e.g. under Xvfb with
 // SDL_RENDER_VSYNC=0), else headless.
 #include <benchmark/benchmark.h>
@@ -38,12 +40,18 @@ void BM_LevelStart_AsShown(benchmark::State& state) {
     Game game;
     game.Rt().LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
     game.Frames(600);  // the first level is played for ten seconds
-    double worstAfter = 0.0, rasterised = 0.0;
+    double worstAfter = 0.0, rasterised = 0.0, ready = 0.0;
     Renderer& renderer = game.Rt().Module<Renderer>();
     for (auto _ : state) {
         InGameMenu& menu = *InGameMenu::Instance;
+        const auto shown = Clock::now();
         menu.SetDialogVisible(InGameMenu::DialogID::CompleteLevel, true, true);
-        game.Frames(120);  // the level-complete dialog is up
+        for (int frame = 0; frame < 120; ++frame) {  // the level-complete dialog is up
+            const bool wasPending = renderer.SpritePrefetchesPending() > 0;
+            game.Frames(1);
+            if (wasPending && renderer.SpritePrefetchesPending() == 0)
+                ready = std::max(ready, Ms(shown, Clock::now()));
+        }
         std::uint64_t before = renderer.SpriteRasterisations();
         auto t0 = Clock::now();
         // The dialog's "next level" button.
@@ -56,6 +64,7 @@ void BM_LevelStart_AsShown(benchmark::State& state) {
     }
     state.counters["worst_after_ms"] = worstAfter;
     state.counters["rasterised"] = rasterised;
+    state.counters["ahead_ready_ms"] = ready;
 }
 
 }  // namespace
