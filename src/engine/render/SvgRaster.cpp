@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -128,7 +129,21 @@ SDL_Surface* RasterizeSvg(const std::string& bytes, Int2 natural, int longSide) 
     bool wide = natural.x >= natural.y;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, wide ? longSide : 0, wide ? 0 : longSide);
     SDL_RWclose(rw);
-    return s;
+    if (!s || natural.x <= 0 || natural.y <= 0) return s;
+    // The rasteriser rounds its float scale up: 1600 pixels at 1920 / 1600 come out 1921 wide,
+    // the last column all but empty. Cut to the size asked for, so that the picture is copied
+    // pixel for pixel where it is drawn at that size, and stays opaque.
+    const double scale = double(longSide) / double(std::max(natural.x, natural.y));
+    const int w = int(std::ceil(double(natural.x) * scale - 1e-3));
+    const int h = int(std::ceil(double(natural.y) * scale - 1e-3));
+    if (s->w <= w && s->h <= h) return s;
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(s->w, w), std::min(s->h, h), 32,
+                                                      s->format->format);
+    if (!cut) return s;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(s, nullptr, cut, nullptr);
+    SDL_FreeSurface(s);
+    return cut;
 }
 
 SDL_Surface* GreyCopy(SDL_Surface* source) {

@@ -132,6 +132,38 @@ TEST(SvgNaturalSize, AgreesWithTheRasteriser) {
     }
 }
 
+// A picture rasterised at a long side comes out that many pixels long, its short side in
+// proportion, not a pixel more (the rasteriser's float scale would round 1920 / 1600 of 1600
+// pixels up to 1921, leaving an all but empty last column), and a full picture stays opaque.
+TEST(RasterizeSvg, ComesOutAtTheSizeAskedFor) {
+    struct Case {
+        Int2 natural;
+        int longSide;
+        Int2 size;
+    };
+    const Case cases[] = {
+        {{1600, 900}, 1920, {1920, 1080}}, {{1600, 900}, 1280, {1280, 720}},
+        {{1600, 900}, 2560, {2560, 1440}}, {{900, 1600}, 1920, {1080, 1920}},
+        {{1600, 900}, 1367, {1367, 769}},  {{32, 32}, 64, {64, 64}},
+    };
+    for (const Case& c : cases) {
+        const std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                                std::to_string(c.natural.x) + "\" height=\"" +
+                                std::to_string(c.natural.y) + "\"><rect width=\"" +
+                                std::to_string(c.natural.x) + "\" height=\"" +
+                                std::to_string(c.natural.y) + "\" fill=\"#FF0000\"/></svg>";
+        SDL_Surface* s = render_detail::RasterizeSvg(doc, c.natural, c.longSide);
+        ASSERT_TRUE(s) << c.longSide;
+        EXPECT_EQ(Int2(s->w, s->h), c.size) << c.natural.x << "x" << c.natural.y << " at "
+                                            << c.longSide;
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        const auto* row = static_cast<const Uint8*>(s->pixels) + (s->h - 1) * s->pitch;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[s->w - 1], s->format, &r, &g, &b, &a);
+        EXPECT_EQ(a, 255) << "the corner is covered at " << c.longSide;
+        SDL_FreeSurface(s);
+    }
+}
+
 // A picture of the real art: a 40 x 24 board of the real tiles over a background, the hero,
 // the cats with their eyes, the power-ups, a world text and interface skins with Vietnamese
 // text. Always drawn (it exercises every path on real files); saved only when asked.
