@@ -588,7 +588,18 @@ void PhysicsWorld::SyncPlacements() {
         ++m_unpaired;
         for (Collider2D* c : rb->m_colliders) RefreshShape(*c);  // it may have been scaled
     }
-    for (Collider2D* c : m_colliders) {
+    // A large board holds colliders by the hundred thousand, each its own allocation: ask for
+    // the ones a few places ahead while this one is read.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = m_colliders.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(m_colliders[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        Collider2D* c = m_colliders[i];
         if (!c->m_fixture) continue;
         // Fields written directly instead of through the setters.
         if (c->isTrigger != c->m_built.trigger) {

@@ -461,9 +461,18 @@ void MyAlgorithm::Cover::Reset(const Matrix<CellStatus>& marks) {
     m_rects = FindColliders(visited);
     m_edges = Matrix<Edge>(marks.Width(), marks.Height());
     m_indexStale = true;
+    m_whole = false;
     m_changed.clear();
     m_change.removed.clear();
     m_change.added.clear();
+}
+
+void MyAlgorithm::Cover::Assign(const Matrix<CellStatus>& marks) {
+    assert(marks.Width() == Width() && marks.Height() == Height() &&
+           "MyAlgorithm::Cover::Assign: marks of another size");
+    m_marks = marks;
+    m_changed.clear();
+    m_whole = true;
 }
 
 void MyAlgorithm::Cover::Index(const IntRect& r, bool add) {
@@ -523,10 +532,11 @@ void MyAlgorithm::Cover::Splice() {
 const MyAlgorithm::Cover::Change& MyAlgorithm::Cover::Update() {
     m_change.removed.clear();
     m_change.added.clear();
-    if (m_changed.empty()) return m_change;
-    if (m_changed.size() * kWholeShare > m_marks.Size()) {
+    if (m_changed.empty() && !m_whole) return m_change;
+    if (m_whole || m_changed.size() * kWholeShare > m_marks.Size()) {
         Recover();
         m_changed.clear();
+        m_whole = false;
         return m_change;
     }
     if (m_indexStale) {
@@ -607,6 +617,14 @@ const MyAlgorithm::Cover::Change& MyAlgorithm::Cover::Update() {
             AddSpan(segments, a, b);
         }
 
+        // The next row is worked out about here: its index row is asked for now, while this
+        // one is worked out (rows of it lie far apart).
+        if (y + 1 < height) {
+            const auto next = m_edges[y + 1];
+            for (const Span& seg : segments)
+                for (int x = seg.begin; x < seg.end + 11; x += 10)
+                    __builtin_prefetch(&next[std::min(x, width - 1)]);
+        }
         nextDirty.clear();
         nextOpen.clear();
         std::size_t d = 0, o = 0;  // in `dirty` and `open`

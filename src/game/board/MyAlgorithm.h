@@ -178,6 +178,13 @@ public:
         int Height() const { return m_marks.Height(); }
         // The cells to cover: Unvisited; the others Empty.
         const Matrix<CellStatus>& Marks() const { return m_marks; }
+        // Past this share of the cells changed between updates (a cell set twice counting
+        // twice), working out only parts of the cover costs more than the whole.
+        static constexpr std::size_t kWholeShare = 16;
+
+        // All marks at once (shaped like the cover); the next Update works out the whole
+        // cover again.
+        void Assign(const Matrix<CellStatus>& marks);
         // Marks (true: to be covered) or unmarks a cell; the rectangles follow at the next
         // Update.
         void Set(engine::Int2 cell, bool marked) {
@@ -202,10 +209,6 @@ public:
             std::uint16_t right = 0;
             std::uint16_t bottom = 0;
         };
-        // Past this share of the cells changed (a cell set twice counting twice), working
-        // out only parts of the cover costs more than the whole.
-        static constexpr std::size_t kWholeShare = 16;
-
         void Index(const engine::IntRect& r, bool add);
         void Recover();
         void Splice();
@@ -213,6 +216,7 @@ public:
         Matrix<CellStatus> m_marks;
         Matrix<Edge> m_edges;
         bool m_indexStale = true;  // m_edges does not describe m_rects yet
+        bool m_whole = false;      // the next update works out the whole cover
         std::vector<engine::IntRect> m_rects;
         std::vector<engine::IntRect> m_spliced;  // the next m_rects while it is put together
         std::vector<engine::Int2> m_changed;  // cells set since the last update, perhaps twice

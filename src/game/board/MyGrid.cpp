@@ -132,6 +132,7 @@ void MyGrid::SetEmptyCell(int w, int h) {
     CellState& s = m_cellsState[h][w];
     if (s == CellState::Empty) return;
     if (s == CellState::Captured) CaptureChanged(w, h, false);
+    if (s == CellState::Capturing) --m_trailCells;
     s = CellState::Empty;
     SetTile(w, h, &m_emptyCellTile);
 }
@@ -141,6 +142,7 @@ void MyGrid::SetCapturedCell(int w, int h) {
     CellState& s = m_cellsState[h][w];
     if (s == CellState::Captured) return;
     CaptureChanged(w, h, true);
+    if (s == CellState::Capturing) --m_trailCells;
     s = CellState::Captured;
     SetTile(w, h, &m_capturedCellTile);
 }
@@ -148,9 +150,15 @@ void MyGrid::SetCapturedCell(int w, int h) {
 void MyGrid::CaptureChanged(int w, int h, bool captured) {
     if (w > 0 && w < m_width - 1 && h > 0 && h < m_height - 1)
         m_capturedInterior += captured ? 1 : -1;
-    if (m_coversStale) return;
-    m_wallCover.Set({w, h}, captured);
-    m_spaceCover.Set({w, h}, !captured);
+    // The covers follow at the next rebuild: cell by cell, or past a share of the cells all
+    // at once.
+    if (m_coversStale || m_flippedMany) return;
+    if (m_flipped.size() * MyAlgorithm::Cover::kWholeShare >= m_cellsState.Size()) {
+        m_flippedMany = true;
+        m_flipped.clear();
+        return;
+    }
+    m_flipped.push_back({w, h});
 }
 
 // --- Level start --------------------------------------------------------------------------
@@ -172,6 +180,7 @@ void MyGrid::BuildEmptyGrid() {
     }
     m_coversStale = true;
     m_capturedInterior = 0;
+    m_trailCells = 0;
     if (Tilemap* map = m_tileMap.Get()) {
         map->SetTilesBlock({0, 0, m_width, m_height}, tiles);
         Vec2 p0 = InitialPosition();
@@ -197,19 +206,27 @@ void MyGrid::CreateColliders(bool checkSpawnIWBGhost) {
     assert(IsShaped() && "MyGrid::CreateColliders: the board is not built at its size");
     const bool rebuild = m_coversStale || m_wallCover.Width() != m_width ||
                          m_wallCover.Height() != m_height;
-    if (rebuild) {
+    if (rebuild || m_flippedMany) {
         MyAlgorithm::Matrix<CellStatus> marks(m_width, m_height);
         const CellState* states = m_cellsState.Data();
         CellStatus* cells = marks.Data();
         for (std::size_t i = 0; i < marks.Size(); ++i)
             cells[i] = states[i] == CellState::Captured ? CellStatus::Unvisited : CellStatus::Empty;
-        m_wallCover.Reset(marks);
+        rebuild ? m_wallCover.Reset(marks) : m_wallCover.Assign(marks);
         // Trail cells count as space: only the trail's triggers matter to the enemies there.
         for (std::size_t i = 0; i < marks.Size(); ++i)
             cells[i] = states[i] != CellState::Captured ? CellStatus::Unvisited : CellStatus::Empty;
-        m_spaceCover.Reset(marks);
+        rebuild ? m_spaceCover.Reset(marks) : m_spaceCover.Assign(marks);
         m_coversStale = false;
+    } else {
+        for (Int2 c : m_flipped) {
+            const bool captured = m_cellsState.At(c) == CellState::Captured;
+            m_wallCover.Set(c, captured);
+            m_spaceCover.Set(c, !captured);
+        }
     }
+    m_flipped.clear();
+    m_flippedMany = false;
     const MyAlgorithm::Cover::Change& wallChange = m_wallCover.Update();
     const MyAlgorithm::Cover::Change& spaceChange = m_spaceCover.Update();
     if (checkSpawnIWBGhost)
@@ -401,6 +418,7 @@ bool MyGrid::SetCapturingCell(Vec2 pos) {
     CellState& s = m_cellsState.At(c);
     if (s == CellState::Empty) {
         s = CellState::Capturing;
+        ++m_trailCells;
         SetTile(c.x, c.y, &m_capturingCellTile);
         AppendCapturingCollider(c);
         m_nomperMoveTrack.push_back(c);
@@ -507,9 +525,15 @@ void MyGrid::CaptureArea() {
     };
     if (auto region = MyAlgorithm::FindTheSmallestArea(flags))
         for (Int2 c : *region) capture(c.x, c.y);
-    for (int h = 0; h < m_height; ++h)
-        for (int w = 0; w < m_width; ++w)
-            if (m_cellsState[h][w] == CellState::Capturing) capture(w, h);
+    // The trail's cells are those of the hero's track, unless the track was forgotten while
+    // trail cells stayed: then a search finds those.
+    for (Int2 c : m_nomperMoveTrack)
+        if (m_cellsState.At(c) == CellState::Capturing) capture(c.x, c.y);
+    if (m_trailCells > 0) {
+        for (int h = 0; h < m_height; ++h)
+            for (int w = 0; w < m_width; ++w)
+                if (m_cellsState[h][w] == CellState::Capturing) capture(w, h);
+    }
 
     const float before = m_prevPrecentage;
     const Nomper* hero = Nomper::Instance.Get();

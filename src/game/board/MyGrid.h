@@ -198,6 +198,10 @@ private:
     // stale after a new board is laid.
     MyAlgorithm::Cover m_wallCover, m_spaceCover;
     bool m_coversStale = true;
+    // Cells that became captured ground or stopped being it since the last rebuild; none but
+    // m_flippedMany past a share of the board.
+    std::vector<engine::Int2> m_flipped;
+    bool m_flippedMany = false;
     // Held colliders that something other than the board destroyed since the last rebuild.
     std::vector<const BoardCollider*> m_lost;
     engine::Ref<engine::BoxCollider2D> m_capturingCollider;  // the trail collider still growing
@@ -205,4 +209,5 @@ private:
     std::vector<engine::Int2> m_nomperMoveTrack;
     float m_prevPrecentage = 0.f;
     int m_capturedInterior = 0;  // Captured cells inside the border
+    int m_trailCells = 0;        // Capturing cells
 };

@@ -181,5 +181,16 @@ TEST_F(BoardScene, CaptureRebuildsTheWallsOverTheNewGround) {
     EXPECT_EQ(grid->PrevPercentage(), 12.f * 100.f / 24.f);
 }
 
+TEST_F(BoardScene, CaptureTakesTrailCellsWhoseTrackWasForgotten) {
+    Build({.width = 8, .height = 6});
+    Draw(kSplit);
+    grid->ClearCapturingData();  // the track goes, the trail cells stay
+    ASSERT_TRUE(grid->MoveTrack().empty());
+    grid->CaptureArea();
+    EXPECT_EQ(CellsWith(CellState::Capturing), 0);
+    EXPECT_EQ(State(3, 2), CellState::Captured);
+    EXPECT_EQ(grid->PrevPercentage(), 12.f * 100.f / 24.f);
+}
+
 }  // namespace
 }  // namespace board_test
