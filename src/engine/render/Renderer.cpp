@@ -641,7 +641,7 @@ Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float 
     if (!font || text.empty()) return {};
     int px = std::max(1, int(std::lround(style.size)));
     const TextCache::Entry* e =
-        m_texts.Get(*font, px, text, int(wrapWidth), HorizontalPart(style.anchor));
+        m_texts.Measure(*font, px, text, int(wrapWidth), HorizontalPart(style.anchor));
     return e ? Vec2{float(e->width), float(e->height)} : Vec2{};
 }
 

@@ -28,17 +28,31 @@ void TextCache::SetRenderer(SDL_Renderer* renderer) {
 const TextCache::Entry* TextCache::Get(Font& font, int pixelSize, std::string_view text,
                                        int wrapWidth, int align) {
     if (text.empty()) return nullptr;
-    Key key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align, std::string(text)};
+    return Find(font, Key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align,
+                          std::string(text)},
+                true);
+}
+
+const TextCache::Entry* TextCache::Measure(Font& font, int pixelSize, std::string_view text,
+                                           int wrapWidth, int align) {
+    if (text.empty()) return nullptr;
+    return Find(font, Key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align,
+                          std::string(text)},
+                false);
+}
+
+const TextCache::Entry* TextCache::Find(Font& font, Key&& key, bool texture) {
     auto it = m_entries.find(key);
     if (it != m_entries.end()) {
         it->second.lastUsed = m_frame;
-        return it->second.width > 0 ? &it->second : nullptr;
+        if (!(texture && it->second.measuredOnly))
+            return it->second.width > 0 ? &it->second : nullptr;
     }
-    TTF_Font* face = font.AtSize(pixelSize);
+    TTF_Font* face = font.AtSize(key.size);
     if (!face) return nullptr;
-    TTF_SetFontWrappedAlign(face, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
-                                  : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                               : TTF_WRAPPED_ALIGN_LEFT);
+    TTF_SetFontWrappedAlign(face, key.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                  : key.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(face, key.text.c_str(),
                                                     SDL_Color{255, 255, 255, 255},
                                                     Uint32(key.wrap));
@@ -49,12 +63,16 @@ const TextCache::Entry* TextCache::Get(Font& font, int pixelSize, std::string_vi
         // Kept as an empty entry so that the failure is logged once, not every frame.
         Log::Warning("text cannot be rendered (" + std::string(TTF_GetError()) + "): " +
                      key.text.substr(0, 60));
-        m_entries.emplace(std::move(key), e);
+        if (it == m_entries.end())
+            m_entries.emplace(std::move(key), e);
+        else
+            it->second = e;
         return nullptr;
     }
     e.width = s->w;
     e.height = s->h;
-    if (m_renderer) {
+    e.measuredOnly = !texture && m_renderer;
+    if (m_renderer && texture) {
         e.texture = SDL_CreateTextureFromSurface(m_renderer, s);
         if (e.texture) {
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -62,6 +80,10 @@ const TextCache::Entry* TextCache::Get(Font& font, int pixelSize, std::string_vi
         }
     }
     SDL_FreeSurface(s);
+    if (it != m_entries.end()) {
+        it->second = e;
+        return &it->second;
+    }
     return &m_entries.emplace(std::move(key), e).first->second;
 }
 

@@ -1,4 +1,5 @@
-// Rendered texts kept as textures, so that a label that does not change is rendered once.
+// Rendered texts kept as textures, so that a label that does not change is rendered once;
+// a text only measured keeps its size and no texture.
 // A text is rendered in white (TTF_RenderUTF8_Blended) and coloured when drawn, so a colour
 // change or a fade costs nothing; a new text, font, size, wrap width or line alignment renders
 // a new texture. Textures not used for `kKeepFrames` frames are dropped.
@@ -25,6 +26,7 @@ public:
         int width = 0;                   // pixels
         int height = 0;
         std::uint64_t lastUsed = 0;
+        bool measuredOnly = false;  // rendered for its size, no texture made yet
     };
 
     TextCache() = default;
@@ -41,6 +43,10 @@ public:
     // stays valid until the next EndFrame or Clear.
     const Entry* Get(Font& font, int pixelSize, std::string_view text, int wrapWidth = 0,
                      int align = 0);
+    // The same entry for its size only: no texture is made for it (a text fitted to its box
+    // is measured at several sizes and drawn at one). A later Get makes the texture.
+    const Entry* Measure(Font& font, int pixelSize, std::string_view text, int wrapWidth = 0,
+                         int align = 0);
 
     // Ends a frame: drops the entries unused for more than kKeepFrames frames.
     void EndFrame();
@@ -64,6 +70,8 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
+    // The entry of `key`, rendered and made a texture (`texture`) as needed.
+    const Entry* Find(Font& font, Key&& key, bool texture);
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<Key, Entry, KeyHash> m_entries;
     std::uint64_t m_frame = 1;

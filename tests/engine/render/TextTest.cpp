@@ -44,6 +44,31 @@ TEST_F(RenderFixture, TextCacheRendersALabelOnceUntilItChanges) {
     EXPECT_EQ(cache.RenderedCount(), 3u);
 }
 
+// Measuring keeps no texture (a text fitted to its box is measured at several sizes); the
+// size is the drawn one, and the size drawn gets its texture.
+TEST_F(RenderFixture, MeasuredTextsHoldNoTextureUntilDrawn) {
+    Open();
+    TextStyle style;
+    TextCache& cache = renderer.Texts();
+    Vec2 sizes[3];
+    for (int i = 0; i < 3; ++i) {
+        style.size = 20.f + 10.f * float(i);
+        sizes[i] = renderer.MeasureText("Level 2. Go, Mouse, go!", style, 300.f);
+        EXPECT_GT(sizes[i].x, 0.f);
+    }
+    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_EQ(cache.Bytes(), 0u);
+    renderer.AddOverlay([&](Renderer& r) {
+        r.DrawTextScreen("Level 2. Go, Mouse, go!", style, {0, 0, 300, 200}, kRed);
+    });
+    style.wrap = true;
+    h.Run(2);
+    EXPECT_EQ(cache.Size(), 3u) << "the measured entry is the one drawn";
+    EXPECT_EQ(cache.Bytes(), std::size_t(sizes[2].x * sizes[2].y * 4.f));
+    EXPECT_EQ(renderer.MeasureText("Level 2. Go, Mouse, go!", style, 300.f), sizes[2]);
+    EXPECT_EQ(cache.RenderedCount(), 4u);
+}
+
 TEST_F(RenderFixture, DefaultFontCoversVietnamese) {
     Font* font = renderer.DefaultFont();
     Font* bold = renderer.DefaultFont(true);
