@@ -18,6 +18,19 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
+namespace {
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+}  // namespace
+
 TextCache::~TextCache() { Clear(); }
 
 void TextCache::SetRenderer(SDL_Renderer* renderer) {
@@ -45,8 +58,15 @@ const TextCache::Entry* TextCache::Find(Font& font, Key&& key, bool texture) {
     auto it = m_entries.find(key);
     if (it != m_entries.end()) {
         it->second.lastUsed = m_frame;
-        if (!(texture && it->second.measuredOnly))
-            return it->second.width > 0 ? &it->second : nullptr;
+        Entry& e = it->second;
+        if (!(texture && e.measuredOnly)) return e.width > 0 ? &e : nullptr;
+        if (e.surface) {  // measured in this frame: its raster is still there
+            e.texture = MakeTexture(m_renderer, e.surface);
+            SDL_FreeSurface(e.surface);
+            e.surface = nullptr;
+            e.measuredOnly = false;
+            return &e;
+        }
     }
     TTF_Font* face = font.AtSize(key.size);
     if (!face) return nullptr;
@@ -72,22 +92,34 @@ const TextCache::Entry* TextCache::Find(Font& font, Key&& key, bool texture) {
     e.width = s->w;
     e.height = s->h;
     e.measuredOnly = !texture && m_renderer;
-    if (m_renderer && texture) {
-        e.texture = SDL_CreateTextureFromSurface(m_renderer, s);
-        if (e.texture) {
-            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-        }
-    }
-    SDL_FreeSurface(s);
+    if (m_renderer && texture) e.texture = MakeTexture(m_renderer, s);
+    // A text measured is often drawn in the same frame (fitted to its box): its raster waits
+    // for that until the frame's end.
+    if (e.measuredOnly)
+        e.surface = s;
+    else
+        SDL_FreeSurface(s);
+    Entry* entry = nullptr;
     if (it != m_entries.end()) {
         it->second = e;
-        return &it->second;
+        entry = &it->second;
+    } else {
+        entry = &m_entries.emplace(std::move(key), e).first->second;
     }
-    return &m_entries.emplace(std::move(key), e).first->second;
+    if (entry->surface) m_measured.push_back(entry);
+    return entry;
+}
+
+void TextCache::DropMeasuredSurfaces() {
+    for (Entry* e : m_measured) {
+        if (e->surface) SDL_FreeSurface(e->surface);
+        e->surface = nullptr;
+    }
+    m_measured.clear();
 }
 
 void TextCache::EndFrame() {
+    DropMeasuredSurfaces();
     ++m_frame;
     if (m_frame % 30 != 0) return;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
@@ -108,6 +140,7 @@ std::size_t TextCache::Bytes() const {
 }
 
 void TextCache::Clear() {
+    DropMeasuredSurfaces();
     for (auto& [k, e] : m_entries)
         if (e.texture) SDL_DestroyTexture(e.texture);
     m_entries.clear();

@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -27,6 +29,7 @@ public:
         int height = 0;
         std::uint64_t lastUsed = 0;
         bool measuredOnly = false;  // rendered for its size, no texture made yet
+        SDL_Surface* surface = nullptr;  // a measured text's raster, kept to the frame's end
     };
 
     TextCache() = default;
@@ -72,7 +75,10 @@ private:
     };
     // The entry of `key`, rendered and made a texture (`texture`) as needed.
     const Entry* Find(Font& font, Key&& key, bool texture);
+    // Frees the rasters of the texts measured in the frame.
+    void DropMeasuredSurfaces();
     SDL_Renderer* m_renderer = nullptr;
+    std::vector<Entry*> m_measured;  // entries holding a surface (map nodes do not move)
     std::unordered_map<Key, Entry, KeyHash> m_entries;
     std::uint64_t m_frame = 1;
     std::uint64_t m_rendered = 0;

@@ -67,6 +67,18 @@ TEST_F(RenderFixture, MeasuredTextsHoldNoTextureUntilDrawn) {
     EXPECT_EQ(cache.Bytes(), std::size_t(sizes[2].x * sizes[2].y * 4.f));
     EXPECT_EQ(renderer.MeasureText("Level 2. Go, Mouse, go!", style, 300.f), sizes[2]);
     EXPECT_EQ(cache.RenderedCount(), 4u);
+
+    // Measured at three sizes and drawn at one in the same frame: three renders in all.
+    renderer.AddOverlay([&](Renderer& r) {
+        TextStyle fit = style;
+        for (float size : {50.f, 45.f, 40.f}) {
+            fit.size = size;
+            r.MeasureText("Fitted", fit, 300.f);
+        }
+        r.DrawTextScreen("Fitted", fit, {0, 300, 300, 100}, kRed);
+    });
+    h.Run(1);
+    EXPECT_EQ(cache.RenderedCount(), 7u);
 }
 
 TEST_F(RenderFixture, DefaultFontCoversVietnamese) {
