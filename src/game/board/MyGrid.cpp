@@ -230,7 +230,8 @@ void MyGrid::CreateColliders(bool checkSpawnIWBGhost) {
     const MyAlgorithm::Cover::Change& wallChange = m_wallCover.Update();
     const MyAlgorithm::Cover::Change& spaceChange = m_spaceCover.Update();
     if (checkSpawnIWBGhost)
-        if (GhostsManager* g = GhostsManager::Instance.Get()) g->CheckSpawnIWBGhost(m_wallCover.Rects());
+        if (GhostsManager* g = GhostsManager::Instance.Get())
+            g->CheckSpawnIWBGhost(m_wallCover.Rects());
 
     // Colliders destroyed by something else go from the lists; their rectangles get new ones.
     if (!m_lost.empty()) {
