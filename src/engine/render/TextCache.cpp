@@ -40,21 +40,18 @@ void TextCache::SetRenderer(SDL_Renderer* renderer) {
 
 const TextCache::Entry* TextCache::Get(Font& font, int pixelSize, std::string_view text,
                                        int wrapWidth, int align) {
-    if (text.empty()) return nullptr;
-    return Find(font, Key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align,
-                          std::string(text)},
-                true);
+    return Find(font, pixelSize, text, wrapWidth, align, true);
 }
 
 const TextCache::Entry* TextCache::Measure(Font& font, int pixelSize, std::string_view text,
                                            int wrapWidth, int align) {
-    if (text.empty()) return nullptr;
-    return Find(font, Key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align,
-                          std::string(text)},
-                false);
+    return Find(font, pixelSize, text, wrapWidth, align, false);
 }
 
-const TextCache::Entry* TextCache::Find(Font& font, Key&& key, bool texture) {
+const TextCache::Entry* TextCache::Find(Font& font, int pixelSize, std::string_view text,
+                                        int wrapWidth, int align, bool texture) {
+    if (text.empty()) return nullptr;
+    Key key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align, std::string(text)};
     auto it = m_entries.find(key);
     if (it != m_entries.end()) {
         it->second.lastUsed = m_frame;

@@ -73,8 +73,9 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
-    // The entry of `key`, rendered and made a texture (`texture`) as needed.
-    const Entry* Find(Font& font, Key&& key, bool texture);
+    // The entry of the text, rendered and made a texture (`texture`) as needed.
+    const Entry* Find(Font& font, int pixelSize, std::string_view text, int wrapWidth, int align,
+                      bool texture);
     // Frees the rasters of the texts measured in the frame.
     void DropMeasuredSurfaces();
     SDL_Renderer* m_renderer = nullptr;
