@@ -676,7 +676,10 @@ void Renderer::Render(Runtime&) {
     if (!m_sdl) return;
     if (m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) return;
     const bool defer = m_mode == Mode::Texture && m_deferMissing && m_framesDrawn == 0;
-    if (m_textures) m_textures->SetDeferMisses(defer);
+    if (m_textures) {
+        m_textures->SetDeferMisses(defer);
+        m_textures->SetStandInSizes(m_mode == Mode::Texture && m_deferMissing);
+    }
     const std::uint64_t deferred = m_textures ? m_textures->Deferred() : 0;
     DrawFrame();
     if (m_mode == Mode::Texture) {

@@ -170,15 +170,28 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     if (file.failed) return nullptr;
     int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
     if (bucket > kExactAbove) bucket = SettledBucket(file, sprite.File(), bucket);
-    if (m_deferMisses && bucket <= kExactAbove && !Has(sprite.File(), bucket)) {
+    if ((m_deferMisses || m_standInSizes) && !Has(sprite.File(), bucket)) {
         auto job = std::find_if(m_pending.begin(), m_pending.end(), [&](const Job& j) {
             return j.bucket == bucket && j.path == sprite.File();
         });
         if (job == m_pending.end() || job->released ||
             job->surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            Prefetch(sprite, drawPixels);
-            ++m_deferred;
-            return nullptr;
+            Texture* standIn = nullptr;
+            if (m_standInSizes && !grey)
+                for (auto it = m_textures.lower_bound(KeyView(sprite.File(), 0));
+                     it != m_textures.end() && it->first.first == sprite.File(); ++it)
+                    if (it->second.normal) standIn = &it->second;  // the largest made
+            if (standIn) {
+                PrefetchBucket(sprite.File(), file, bucket);
+                standIn->lastUsed = m_frame;
+                ++m_deferred;  // drawn, but not as it will be: what holds it draws it again
+                return standIn;
+            }
+            if (m_deferMisses) {
+                PrefetchBucket(sprite.File(), file, bucket);
+                ++m_deferred;
+                return nullptr;
+            }
         }
     }
     Texture& t = Slot(sprite.File(), bucket);
@@ -207,8 +220,10 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
 void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
     File& file = LoadFile(sprite.File());
     if (file.failed) return;
-    int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
-    const std::string& path = sprite.File();
+    PrefetchBucket(sprite.File(), file, file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0);
+}
+
+void SpriteTextures::PrefetchBucket(const std::string& path, const File& file, int bucket) {
     if (Has(path, bucket)) return;
     if (bucket > kExactAbove) {
         // Only the latest exact size asked for ahead is kept (the window changed meanwhile).

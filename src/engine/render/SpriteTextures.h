@@ -78,8 +78,13 @@ public:
     // While set, Get does not rasterise a picture that is not made yet: it has it made on a
     // worker thread (as Prefetch) and answers nullptr until it is there, and Deferred counts
     // these misses. For pictures that may come a few frames late rather than hold up a frame
-    // (a second world's view). Pictures larger than kExactAbove are still made at once.
+    // (a second world's view).
     void SetDeferMisses(bool on) { m_deferMisses = on; }
+    // While set, a picture wanted at a size not made yet, of which another size is made,
+    // answers that other size (drawn scaled, a little soft) while the wanted one is made on a
+    // worker thread: a view whose size is animated does not wait for its pictures again.
+    // Deferred counts these draws too.
+    void SetStandInSizes(bool on) { m_standInSizes = on; }
     std::uint64_t Deferred() const { return m_deferred; }
     // Textures being made on worker threads and still wanted.
     size_t Pending() const;
@@ -115,6 +120,8 @@ private:
     // The raster to use for an exact long side `exact`: itself once it has settled.
     int SettledBucket(File& file, const std::string& path, int exact);
     File& LoadFile(const std::string& path);
+    // Prefetch of the raster `bucket` of `file` (at `path`).
+    void PrefetchBucket(const std::string& path, const File& file, int bucket);
     SDL_Surface* MakeSurface(const File& file, int bucket);
     SDL_Texture* Upload(SDL_Surface* surface);
     // The texture for (file, bucket) from its raster: false when it cannot be made.
@@ -133,6 +140,7 @@ private:
     std::uint64_t m_prefetches = 0;
     bool m_pinning = false;
     bool m_deferMisses = false;
+    bool m_standInSizes = false;
     std::uint64_t m_deferred = 0;
     std::unordered_map<std::string, File> m_files;
     // (file, bucket); looked up by a view of the file's name, so a draw makes no string.

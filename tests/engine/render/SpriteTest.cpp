@@ -161,7 +161,8 @@ TEST_F(SpriteFixture, APrefetchedPictureIsNotRasterisedAgainWhenDrawn) {
 
 // A second world drawn into a texture of this one, told to defer its missing pictures, has
 // them made on workers until its first frame with every picture, counting no frame before it;
-// a picture it first needs after that frame is made at once, as anywhere else.
+// a picture it first needs after that frame is made at once, as anywhere else, and one wanted
+// at a new size shows the size it has until the new one is made on a worker.
 TEST_F(SpriteFixture, ASecondWorldDefersItsMissingPicturesOnlyUntilItsFirstWholeFrame) {
     Runtime world(3);
     Renderer& own = world.Module<Renderer>();
@@ -190,6 +191,14 @@ TEST_F(SpriteFixture, ASecondWorldDefersItsMissingPicturesOnlyUntilItsFirstWhole
     world.Frame(1.f / 60.f);
     EXPECT_EQ(own.SpriteRasterisations(), 1u);
     EXPECT_EQ(own.FramesDrawn(), 2u);
+
+    // Drawn four times larger (a view growing), the first picture shows the size it has while
+    // the new one is made on a worker thread.
+    first.transform.SetLocalScale({4.f, 4.f});
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(own.FramesDrawn(), 3u);
+    EXPECT_EQ(own.SpriteRasterisations(), 1u);
+    EXPECT_EQ(own.SpritePrefetches(), 2u);
 }
 
 // A picture made ahead and then not wanted holds no memory: released once made, or while its
