@@ -1,5 +1,8 @@
 // The frame in which a level starts: a new board, a new background picture, the level dialog.
 // "Cold": the play scene's first frame, nothing rasterised yet (the game's first level).
+// "FromMenu": the first level started from the difficulty popup after it was up for half a
+// second of real time, as the player meets it: the slowest of the first three frames after the
+// choice (the play scene's first frame, with the interstitial that may come with it).
 // "AsShown": the next level started from the level-complete dialog after the level was
 // played, as the player meets it; "worst_after_ms" is the slowest of the 60 frames after it.
 // "rasterised" counts the pictures rasterised on the main thread in the timed frame (on a
@@ -10,10 +13,15 @@
 // SDL_RENDER_VSYNC=0), else headless.
 #include <benchmark/benchmark.h>
 
+#include <thread>
+
 #include "SceneBench.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "game/board/MyGrid.h"
 #include "game/state/SceneIdDefine.h"
+#include "ui/frontend/ChooseDifficultyDialog.h"
+#include "ui/frontend/MainMenu.h"
 #include "ui/ingame/InGameMenu.h"
 
 using namespace engine;
@@ -32,6 +40,29 @@ void BM_LevelStart_Cold(benchmark::State& state) {
         game.Rt().Frame(kFrame);
         state.SetIterationTime(Ms(t0, Clock::now()) / 1000.0);
         rasterised = double(game.Rt().Module<Renderer>().SpriteRasterisations());
+    }
+    state.counters["rasterised"] = rasterised;
+}
+
+void BM_LevelStart_FromMenu(benchmark::State& state) {
+    double rasterised = 0.0;
+    for (auto _ : state) {
+        Game game;
+        game.Rt().LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
+        game.Frames(120);
+        MainMenu& menu = *MainMenu::Instance;
+        menu.OnBtnClicked_NewGame();
+        for (int frame = 0; frame < 30; ++frame) {  // the popup is up for half a second
+            game.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        Renderer& renderer = game.Rt().Module<Renderer>();
+        const std::uint64_t before = renderer.SpriteRasterisations();
+        auto* dialog = menu.m_chooseModePopup->GetComponent<ChooseDifficultyDialog>();
+        dialog->StartNewGame(false);
+        const double worst = game.Frames(3);
+        state.SetIterationTime(worst / 1000.0);
+        rasterised = std::max(rasterised, double(renderer.SpriteRasterisations() - before));
     }
     state.counters["rasterised"] = rasterised;
 }
@@ -70,5 +101,6 @@ void BM_LevelStart_AsShown(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LevelStart_Cold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LevelStart_FromMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LevelStart_AsShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_MAIN();

@@ -181,7 +181,8 @@ struct DifficultyPopup {
 };
 
 DifficultyPopup BuildDifficultyPopup(GameObject& parent, const ConfigReader& c,
-                                     const DialogStyle& style, const SpriteAtlas& atlas) {
+                                     const DialogStyle& style, const SpriteAtlas& atlas,
+                                     std::vector<SpritePtr> playBackgrounds) {
     Dialog d = MakeDialog(parent, "ChooseDifficultyDialog", c, style, true,
                           TextID::TEXT_CHOOSE_DIFFICULTY);
     Button normal = MakeButton(*d.panel, "NormalButton", c.Object("normalButton"), style, atlas,
@@ -196,6 +197,7 @@ DifficultyPopup BuildDifficultyPopup(GameObject& parent, const ConfigReader& c,
     auto& dialog = d.root->AddComponent<ChooseDifficultyDialog>([&](ChooseDifficultyDialog& x) {
         x.m_heroicButtonEffect = greys;
         x.m_heroicLockBadge = &lock.gameObject();
+        x.m_playBackgrounds = std::move(playBackgrounds);
     });
     OnClick(*normal.button, dialog, &ChooseDifficultyDialog::OnBtnClicked_ChooseNormal);
     OnClick(*heroic.button, dialog, &ChooseDifficultyDialog::OnBtnClicked_ChooseHeroic);
@@ -287,7 +289,8 @@ MainMenu& BuildMenuScene(Runtime& rt, const SceneContext& ctx) {
     GameObject& popups = popupsRect.gameObject();
     const ConfigReader popupCfg = file.Object("popups");
     DifficultyPopup difficulty =
-        BuildDifficultyPopup(popups, popupCfg.Object("chooseDifficulty"), style, atlas);
+        BuildDifficultyPopup(popups, popupCfg.Object("chooseDifficulty"), style, atlas,
+                             ctx.playScene->Object("board").Sprites("backgrounds", atlas));
     GameObject& settingsPopup =
         BuildSettingsPopup(popups, popupCfg.Object("settings"), style, atlas);
     LeaderboardListView& leaderboardView = BuildLeaderboardPopup(popups, *ctx.leaderboard, atlas);

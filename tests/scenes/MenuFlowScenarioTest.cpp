@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UIButton.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/state/GameController.h"
@@ -129,6 +130,32 @@ TEST(MenuFlowScenarioTest, TheGuideOptionOpensTheFirstMenuOnTheGuideOnly) {
             ASSERT_NE(menu, nullptr);
             EXPECT_EQ(menu->m_guidePopup->ActiveSelf(), pass == 0) << "pass " << pass;
         }
+    }
+    GameStorage::UseStore(nullptr);
+}
+
+// While the difficulty popup is up, the play scene's backgrounds not drawn yet are made on
+// worker threads at the size that covers the window, so that the first level's first frame
+// finds its picture made (the menu's own background is one of them and is not made again).
+TEST(MenuFlowScenarioTest, TheDifficultyPopupHasThePlayBackgroundsMadeAhead) {
+    std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
+    GameStorage::UseStore(prefs.get());
+    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+    {
+        Runtime rt(7);
+        RenderOptions o;
+        o.headless = true;
+        ASSERT_TRUE(rt.Module<Renderer>().Open(o));
+        rt.Module<Input>();
+        rt.Module<Audio>().SetOutput(Audio::Output::None);
+        RegisterScenes(rt, ctx);
+        rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
+        rt.RunFrames(30, 1.f / 60.f);
+        Renderer& renderer = rt.Module<Renderer>();
+        const std::uint64_t before = renderer.SpritePrefetches();
+        MainMenu::Instance->OnBtnClicked_NewGame();
+        rt.RunFrames(2, 1.f / 60.f);
+        EXPECT_EQ(renderer.SpritePrefetches(), before + 2);
     }
     GameStorage::UseStore(nullptr);
 }

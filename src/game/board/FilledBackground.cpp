@@ -28,11 +28,19 @@ void FilledBackground::ChangeSprite() {
     m_othersWanted = false;
     if (!m_spriteAssets.empty())
         renderer->sprite = m_spriteAssets[std::size_t(Rand().Range(0, int(m_spriteAssets.size())))];
-    // The pictures made ahead and not picked, and the one shown before, would only hold memory.
-    if (Renderer* drawing = runtime().FindModule<Renderer>())
-        for (const SpritePtr& other : m_spriteAssets)
-            if (other && other != renderer->sprite) drawing->ReleaseSprite(*other);
+    m_releaseUnpicked = true;
     Cover();
+}
+
+void FilledBackground::LateUpdate() {
+    if (!m_releaseUnpicked) return;
+    m_releaseUnpicked = false;
+    SpriteRenderer* renderer = m_spriteObject.Get();
+    Renderer* drawing = runtime().FindModule<Renderer>();
+    if (!renderer || !drawing) return;
+    // The pictures made ahead and not picked, and the one shown before, would only hold memory.
+    for (const SpritePtr& other : m_spriteAssets)
+        if (other && other != renderer->sprite) drawing->ReleaseSprite(*other);
 }
 
 void FilledBackground::Cover() {

@@ -25,10 +25,14 @@ public:
     void Awake() override;
     // Shows a first picture before the first frame.
     void Start() override;
+    // Releases the textures of the candidates not shown, once the frame's picks are done: a
+    // scene's first frame picks twice (Start, then the level start), and the second pick may
+    // be a picture the first would have released although it was made ahead.
+    void LateUpdate() override;
 
     // Shows a random picture of m_spriteAssets (none: the current one stays) and scales it
     // so that it covers the visible window; in one direction it may reach beyond it. The
-    // textures of the candidates not shown are released.
+    // textures of the candidates not shown are released at the frame's end (LateUpdate).
     void ChangeSprite();
     // Centres the picture on the main camera and scales it to cover the visible window (after
     // the view changed); the others are made again at the new size while they are wanted.
@@ -42,4 +46,5 @@ public:
 
 private:
     bool m_othersWanted = false;
+    bool m_releaseUnpicked = false;
 };

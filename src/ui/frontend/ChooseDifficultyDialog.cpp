@@ -1,7 +1,10 @@
 #include "ui/frontend/ChooseDifficultyDialog.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
 #include "game/state/GameController.h"
 #include "game/state/GameStorage.h"
 #include "game/state/SceneIdDefine.h"
@@ -16,6 +19,18 @@ void ChooseDifficultyDialog::Start() {
     for (const auto& effect : m_heroicButtonEffect)
         if (ImageGreyEffect* e = effect.Get()) e->SetIsGrey(locked);
     if (engine::GameObject* badge = m_heroicLockBadge.Get()) badge->SetActive(locked);
+}
+
+void ChooseDifficultyDialog::OnEnable() {
+    engine::Renderer* renderer = runtime().FindModule<engine::Renderer>();
+    if (!renderer || !renderer->IsDrawing()) return;
+    const engine::Int2 window = renderer->RenderSize();
+    for (const engine::SpritePtr& picture : m_playBackgrounds) {
+        const engine::Int2 px = picture ? picture->SourcePixels() : engine::Int2{};
+        if (px.x <= 0 || px.y <= 0 || window.x <= 0 || window.y <= 0) continue;
+        const float cover = std::max(float(window.x) / float(px.x), float(window.y) / float(px.y));
+        renderer->PrefetchSpritePixels(*picture, {float(px.x) * cover, float(px.y) * cover});
+    }
 }
 
 void ChooseDifficultyDialog::OnBtnClicked_ChooseNormal() { StartNewGame(false); }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 class GameObject;
@@ -21,6 +22,13 @@ public:
     std::vector<engine::Ref<ImageGreyEffect>> m_heroicButtonEffect;
     // A padlock on the Heroic button, shown while it is locked. Optional.
     engine::Ref<engine::GameObject> m_heroicLockBadge;
+    // The play scene's background pictures (one of them shows at the first level).
+    std::vector<engine::SpritePtr> m_playBackgrounds;
+
+    // Has the play scene's backgrounds made ahead on worker threads, each at the size that
+    // covers the window, so that the first level's first frame does not rasterise its picture.
+    // The play scene releases the ones it does not pick.
+    void OnEnable() override;
 
     // Greys the Heroic button exactly while Heroic is locked; it stays clickable. Runs the
     // first time the popup opens after the menu loaded.

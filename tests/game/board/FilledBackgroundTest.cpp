@@ -154,6 +154,19 @@ TEST(FilledBackgroundAhead, OthersAreMadeOnlyWhenAskedAndReleasedWhenNotPicked) 
         EXPECT_EQ(renderer.SpriteTextureCount(), 1u) << level << ": the others are released";
         EXPECT_TRUE(renderer.ReadPixel(1270, 710).r > 0.9f) << level;
     }
+
+    // A scene's first frame picks twice (its start, then the level start): the second pick
+    // still finds its picture made ahead.
+    for (int level = 0; level < 6; ++level) {
+        bg.PrefetchOthers();
+        settle();
+        const std::uint64_t rasterised = renderer.SpriteRasterisations();
+        bg.ChangeSprite();
+        bg.ChangeSprite();
+        h.Run(1);
+        EXPECT_EQ(renderer.SpriteRasterisations(), rasterised) << level;
+        EXPECT_EQ(renderer.SpriteTextureCount(), 1u) << level;
+    }
 }
 
 }  // namespace
