@@ -122,12 +122,15 @@ int MainLoop(Runtime& runtime, const CommandLine& cmd, InputRecording* recording
             std::fprintf(stderr, "mousetrail: configuration error: %s\n", e.what());
             return 2;
         }
-        // How long the player waited for something to see (the start-up benchmark reads it).
-        if (frame == 0 && runtime.Module<Renderer>().FramesDrawn() == 1)
-            Log::Info("first frame presented");
-        // Not earlier: beside the renderer's start, the thread reading the debug information
-        // made it some 40 ms slower; and the closed log console's rows need no names.
-        if (frame == 0) StackTrace::PrepareNames();
+        if (frame == 0) {
+            // How long the player waited for something to see (the start-up benchmark reads
+            // it).
+            if (runtime.Module<Renderer>().FramesDrawn() == 1) Log::Info("first frame presented");
+            // Not earlier: beside the renderer's start, the thread reading the debug
+            // information made it some 40 ms slower; and the closed log console's rows need no
+            // names.
+            StackTrace::PrepareNames();
+        }
         if (!cmd.headless && !cmd.noRender && dt < 0.002f) SDL_Delay(1);  // no vsync
         if (!cmd.untilPath.empty() && shownAfter == 0 &&
             FindActiveObjectAtPath(runtime, cmd.untilPath)) {

@@ -22,9 +22,8 @@ Color LogMessageListViewItem::ColorOf(LogType type) const {
 
 // A closed console draws none of its rows, and draws them all again when it opens.
 bool LogMessageListViewItem::Drawn() const {
-    for (const GameObject* o = &gameObject(); o; o = o->Parent())
-        if (const Canvas* canvas = o->GetComponent<Canvas>()) return canvas->Enabled();
-    return true;
+    const Canvas* canvas = Canvas::Of(gameObject());
+    return !canvas || canvas->Enabled();
 }
 
 void LogMessageListViewItem::UpdateView(const LogClientModel& model) {

@@ -93,15 +93,14 @@ void PrefetchLoadingScene(Renderer& renderer, const SceneContext& ctx, Int2 pixe
     auto prefetch = [&](const SpritePtr& sprite, Vec2 box, bool cover) {
         const Vec2 size = sprite ? sprite->Size() : Vec2{};
         if (!(size.x > 0.f && size.y > 0.f && box.x > 0.f && box.y > 0.f)) return;
-        const float sx = box.x / size.x, sy = box.y / size.y;
-        const float scale = cover ? std::max(sx, sy) : std::min(sx, sy);
-        renderer.PrefetchSpritePixels(*sprite, size * scale);
+        renderer.PrefetchSpritePixels(*sprite,
+                                      size * (cover ? CoverScale(size, box) : FitScale(size, box)));
     };
     // The background covers the window; the title keeps its aspect in its box on the canvas,
     // which scales the design size to fit the window.
     prefetch(file.Object("background").Sprite("sprite", *ctx.atlas), target, true);
     const Vec2 reference = Canvas().referenceResolution;
-    const float scale = std::min(target.x / reference.x, target.y / reference.y);
+    const float scale = FitScale(reference, target);
     const ConfigReader logo = file.Object("logo");
     prefetch(logo.Sprite("sprite", *ctx.atlas), logo.Size("size", kMaxScreenUnits) * scale, false);
 }

@@ -59,7 +59,7 @@ public:
         RectTransform* parent = i ? i->rectTransform().ParentRect() : nullptr;
         if (!parent || natural.x <= 0.f || natural.y <= 0.f) return;
         const Vec2 area = parent->Size();
-        const float scale = std::max(area.x / natural.x, area.y / natural.y);
+        const float scale = CoverScale(natural, area);
         i->rectTransform().Place({0.5f, 0.5f}, {}, {natural.x * scale, natural.y * scale});
     }
 };

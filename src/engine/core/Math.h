@@ -113,6 +113,10 @@ constexpr float kMaxFloat = 3.4028235e38f;  // "no timer running"
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+// The scale at which `size` (positive) just covers `box`, and at which it just fits in it,
+// keeping its aspect.
+inline float CoverScale(Vec2 size, Vec2 box) { return std::max(box.x / size.x, box.y / size.y); }
+inline float FitScale(Vec2 size, Vec2 box) { return std::min(box.x / size.x, box.y / size.y); }
 // Rounds halves to the even neighbour (std::nearbyint in the default rounding mode).
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 

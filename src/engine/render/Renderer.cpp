@@ -132,7 +132,8 @@ bool Renderer::OpenOnTexture(SDL_Renderer* host, Int2 size, SpriteStore sprites)
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m_sdl, &info) == 0 && info.max_texture_width > 0)
         m_maxTextureSize = std::min({4096, info.max_texture_width, info.max_texture_height});
-    m_textures = sprites ? std::move(sprites) : std::make_shared<render_detail::SpriteTextures>(m_sdl);
+    m_textures =
+        sprites ? std::move(sprites) : std::make_shared<render_detail::SpriteTextures>(m_sdl);
     m_texts.SetRenderer(m_sdl);
     ++m_textureEpoch;
     m_framesDrawn = 0;
@@ -675,10 +676,10 @@ void Renderer::Render(Runtime&) {
     m_texts.EndFrame();
     if (!m_sdl) return;
     if (m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) return;
-    const bool defer = m_mode == Mode::Texture && m_deferMissing && m_framesDrawn == 0;
-    if (m_textures) {
-        m_textures->SetDeferMisses(defer);
-        m_textures->SetStandInSizes(m_mode == Mode::Texture && m_deferMissing);
+    // A world's store is handed from renderer to renderer: each sets the store's mode itself.
+    if (m_mode == Mode::Texture && m_textures) {
+        m_textures->SetDeferMisses(m_deferMissing && m_framesDrawn == 0);
+        m_textures->SetStandInSizes(m_deferMissing);
     }
     const std::uint64_t deferred = m_textures ? m_textures->Deferred() : 0;
     DrawFrame();

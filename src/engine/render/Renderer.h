@@ -91,8 +91,8 @@ public:
     // counted in FramesDrawn, and the backdrop is drawn whole again after each); from then on
     // they are made when first drawn, as in any mode, except that a picture of which another
     // size is made shows that size until the one wanted is made on a worker thread (a view
-    // whose size is animated). For a host in a window: off-screen
-    // pictures (screenshots, replays) must come out the same every time.
+    // whose size is animated). For a host in a window: off-screen pictures (screenshots,
+    // replays) must come out the same every time.
     void DeferMissingPictures(bool on) { m_deferMissing = on; }
     // Texture mode: the picture of the last frame, and a new size for the next one.
     SDL_Texture* OutputTexture() const { return m_screenTarget; }

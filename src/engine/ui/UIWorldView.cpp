@@ -9,10 +9,7 @@ namespace engine {
 
 UIWorldView::UIWorldView() { raycastTarget = false; }
 
-UIWorldView::~UIWorldView() {
-    DestroyWorld();
-    m_sprites.reset();
-}
+UIWorldView::~UIWorldView() { DestroyWorld(); }
 
 Runtime& UIWorldView::NewWorld(std::uint32_t seed, const std::function<void(Runtime&)>& setUp) {
     DestroyWorld();

@@ -56,8 +56,7 @@ void FilledBackground::Cover() {
     Vec2 window = MyUtils::WindowSizeInWorld(runtime());
     // Without a picture, or without a camera to measure the window, it stays at scale 1.
     if (picture.x <= 0.f || picture.y <= 0.f || window.x <= 0.f || window.y <= 0.f) return;
-    auto cover = [&window](Vec2 size) { return std::max(window.x / size.x, window.y / size.y); };
-    SetScale(cover(picture));
+    SetScale(CoverScale(picture, window));
     if (m_othersWanted) PrefetchOthers();
 }
 
@@ -80,8 +79,7 @@ void FilledBackground::PrefetchOthers() {
         if (!other || other == renderer->sprite) continue;
         const Vec2 size{other->Size().x * unit.x, other->Size().y * unit.y};
         if (!(size.x > 0.f && size.y > 0.f)) continue;
-        const float cover = std::max(window.x / size.x, window.y / size.y);
-        drawing->PrefetchSprite(*other, size * cover);
+        drawing->PrefetchSprite(*other, size * CoverScale(size, window));
     }
 }
 

@@ -435,9 +435,6 @@ struct Before {
     int bottom;
 };
 
-bool FoundBefore(const IntRect& a, const IntRect& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
 
 IntRect Stopped(const Growing& g, int bottom) {
     return {g.x, g.top, g.right - g.x, bottom - g.top};

@@ -157,6 +157,10 @@ public:
     // rectangle covers it again. Answered in the order found; every non-Empty cell is left
     // Visited in `flags`.
     static std::vector<engine::IntRect> FindColliders(Matrix<CellStatus>& flags);
+    // The order FindColliders finds rectangles in: by top row, then by left column.
+    static bool FoundBefore(const engine::IntRect& a, const engine::IntRect& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    }
 
     // The rectangles FindColliders answers for a matrix of Empty and Unvisited marks, kept up to
     // date while marks change. An update works the cover out again row by row from the first

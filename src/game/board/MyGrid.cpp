@@ -29,11 +29,6 @@ InstanceRef<MyGrid> MyGrid::Instance;
 
 namespace {
 
-// The order the cover search finds rectangles in: by top row, then by left column.
-bool FoundBefore(const IntRect& a, const IntRect& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
 // Real-time pause between two steps of the failure spread, and the pause of a hit that found
 // no trail to paint.
 constexpr float kSpreadRate = 0.07f;
@@ -297,16 +292,17 @@ void MyGrid::RemoveBoxColliders(GameObject& parent) {
 // side by side pairs them.
 void MyGrid::ReplaceBoxColliders(GameObject& parent, const std::vector<IntRect>& rects,
                                  std::vector<HeldCollider>& held) {
-    assert(std::is_sorted(rects.begin(), rects.end(), FoundBefore) &&
+    assert(std::is_sorted(rects.begin(), rects.end(), MyAlgorithm::FoundBefore) &&
            "MyGrid::ReplaceBoxColliders: rectangles out of the cover search's order");
     std::vector<HeldCollider> now(rects.size());
     std::vector<BoardCollider*> spare;
     std::vector<std::size_t> missing;
     std::size_t i = 0, j = 0;
     while (i < held.size() || j < rects.size()) {
-        if (i < held.size() && (j == rects.size() || FoundBefore(held[i].rect, rects[j]))) {
+        if (i < held.size() &&
+            (j == rects.size() || MyAlgorithm::FoundBefore(held[i].rect, rects[j]))) {
             spare.push_back(held[i++].collider);
-        } else if (i == held.size() || FoundBefore(rects[j], held[i].rect)) {
+        } else if (i == held.size() || MyAlgorithm::FoundBefore(rects[j], held[i].rect)) {
             now[j].rect = rects[j];
             missing.push_back(j++);
         } else if (held[i].rect == rects[j]) {
@@ -333,7 +329,7 @@ void MyGrid::ReplaceBoxColliders(GameObject& parent, const MyAlgorithm::Cover::C
     auto added = change.added.begin();
     auto removed = change.removed.begin();
     for (const HeldCollider& c : held) {
-        for (; added != change.added.end() && FoundBefore(*added, c.rect); ++added) {
+        for (; added != change.added.end() && MyAlgorithm::FoundBefore(*added, c.rect); ++added) {
             missing.push_back(now.size());
             now.push_back({*added, nullptr});
         }
