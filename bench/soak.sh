@@ -25,7 +25,7 @@ export LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp":print_suppressions=0
 start=$(date +%s)
 if [ $window -eq 1 ]; then
   command -v Xvfb >/dev/null || { echo "soak: --window needs Xvfb (./dev setup installs it)"; exit 1; }
-  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp 2>/dev/null)
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp -noreset 2>/dev/null)
   xvfb=$!
   read -r -t 10 display <&3 || { echo "soak: Xvfb did not start"; exit 1; }
   # The GL driver that SDL opens at run time is closed again before the leak check, which

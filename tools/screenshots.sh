@@ -289,10 +289,11 @@ fi
 # --- The developer tools, in a real window ---------------------------------------------------
 # They open from the keyboard only, which a replay does not drive: the game runs in a window
 # under Xvfb (a display of its own), xdotool presses the keys and clicks, and the game keeps
-# its last frame when it is told to stop.
+# its last frame when it is told to stop. -noreset keeps the server from starting over (and
+# taking the game's window) whenever a short xdotool call was its last client.
 if wanted log_console || wanted settings_editor || wanted settings_clear_all; then
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   exec 3>&-

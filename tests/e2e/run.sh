@@ -17,9 +17,10 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a display nobody uses and tells its number.
+# Xvfb picks a display nobody uses and tells its number. -noreset: it would otherwise start over
+# whenever its last client leaves (each short xdotool call), and take a starting game's window.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 exec 3>&-

@@ -81,8 +81,15 @@ bool Renderer::Open(const RenderOptions& options) {
         m_videoInitialised = true;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made for OpenGL from the start: the accelerated renderer would otherwise destroy the
+        // window and make it again (a second window the desktop sees come and go, and a few
+        // milliseconds of start-up). Without OpenGL the plain window serves the others.
         m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+                                    SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                    flags | SDL_WINDOW_OPENGL);
+        if (!m_window)
+            m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
         if (!m_window) {
             Log::Error(std::string("window cannot be opened: ") + SDL_GetError());
             Close();
