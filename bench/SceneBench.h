@@ -3,9 +3,12 @@
 // headless), input and silent audio.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/audio/Audio.h"
@@ -21,6 +24,15 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.f / 60.f;
+
+// Profiling only the frames being timed: run under `perf record -D -1 --control fd:CTL,ACK`
+// with MT_PERF_CTL set to the control descriptor's number (inherited from the shell).
+inline void PerfWindow(bool on) {
+    static const int fd = std::getenv("MT_PERF_CTL") ? std::atoi(std::getenv("MT_PERF_CTL")) : -1;
+    if (fd < 0) return;
+    const char* cmd = on ? "enable\n" : "disable\n";
+    if (write(fd, cmd, std::strlen(cmd)) < 0) return;
+}
 
 inline double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();

@@ -30,15 +30,6 @@ void Load(SceneGame& game, int scene) {
     game.Frames(180);
 }
 
-// Profiling only the opening frames: run under `perf record -D -1 --control fd:CTL,ACK` with
-// MT_PERF_CTL set to the control descriptor's number (inherited from the shell).
-void PerfWindow(bool on) {
-    static const int fd = std::getenv("MT_PERF_CTL") ? std::atoi(std::getenv("MT_PERF_CTL")) : -1;
-    if (fd < 0) return;
-    const char* cmd = on ? "enable\n" : "disable\n";
-    if (write(fd, cmd, std::strlen(cmd)) < 0) return;
-}
-
 void Measure(benchmark::State& state, int scene, const std::function<void()>& open) {
     SceneGame game;
     double openMs = 0.0, worst = 0.0, texts = 0.0;
@@ -46,10 +37,10 @@ void Measure(benchmark::State& state, int scene, const std::function<void()>& op
         Load(game, scene);
         engine::TextCache& textCache = game.Rt().Module<engine::Renderer>().Texts();
         const std::uint64_t textsBefore = textCache.RenderedCount();
-        PerfWindow(true);
+        bench::PerfWindow(true);
         open();
         const double first = game.Frame();
-        PerfWindow(false);
+        bench::PerfWindow(false);
         texts = std::max(texts, double(textCache.RenderedCount() - textsBefore));
         state.SetIterationTime(first / 1000.0);
         openMs = std::max(openMs, first);

@@ -36,8 +36,10 @@ void BM_LevelStart_Cold(benchmark::State& state) {
     for (auto _ : state) {
         Game game;
         auto t0 = Clock::now();
+        PerfWindow(true);
         game.Rt().LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
         game.Rt().Frame(kFrame);
+        PerfWindow(false);
         state.SetIterationTime(Ms(t0, Clock::now()) / 1000.0);
         rasterised = double(game.Rt().Module<Renderer>().SpriteRasterisations());
     }
@@ -59,8 +61,10 @@ void BM_LevelStart_FromMenu(benchmark::State& state) {
         Renderer& renderer = game.Rt().Module<Renderer>();
         const std::uint64_t before = renderer.SpriteRasterisations();
         auto* dialog = menu.m_chooseModePopup->GetComponent<ChooseDifficultyDialog>();
+        PerfWindow(true);
         dialog->StartNewGame(false);
         const double worst = game.Frames(3);
+        PerfWindow(false);
         state.SetIterationTime(worst / 1000.0);
         rasterised = std::max(rasterised, double(renderer.SpriteRasterisations() - before));
     }

@@ -60,6 +60,42 @@ int SpriteTextures::SettledBucket(File& file, const std::string& path, int exact
     return PowerOfTwoAtOrAbove(float(exact), 2 * kExactAbove, m_maxSize);
 }
 
+namespace {
+
+// Every pixel the same (colour and alpha).
+bool OneColour(SDL_Surface* s) {
+    if (!s || !s->format || s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    bool same = true;
+    for (int y = 0; y < s->h && same; ++y) {
+        const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          y * s->pitch);
+        same = std::all_of(px, px + s->w, [first](Uint32 p) { return p == first; });
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return same;
+}
+
+}  // namespace
+
+int SpriteTextures::BucketOf(File& file, Vec2 drawPixels) {
+    if (!file.svg) return 0;
+    int bucket = Bucket(file.natural, drawPixels, m_maxSize);
+    const int naturalLong = std::max(file.natural.x, file.natural.y);
+    if (bucket > kOneColourNatural && naturalLong <= kOneColourNatural) {
+        // Looked at once, at the size it was drawn for, where no detail is lost (a raster of at
+        // most kOneColourNatural pixels, not counted with those made to draw).
+        if (file.oneColour < 0) {
+            SDL_Surface* s = RasterizeSvg(file.bytes, file.natural, naturalLong);
+            file.oneColour = OneColour(s) ? 1 : 0;
+            SDL_FreeSurface(s);
+        }
+        if (file.oneColour == 1) bucket = kMinBucket;
+    }
+    return bucket;
+}
+
 SpriteTextures::File& SpriteTextures::LoadFile(const std::string& path) {
     auto it = m_files.find(path);
     if (it != m_files.end()) return it->second;
@@ -168,7 +204,7 @@ SDL_Surface* SpriteTextures::TakePending(const std::string& path, int bucket) {
 SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixels, bool grey) {
     File& file = LoadFile(sprite.File());
     if (file.failed) return nullptr;
-    int bucket = file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0;
+    int bucket = BucketOf(file, drawPixels);
     if (bucket > kExactAbove) bucket = SettledBucket(file, sprite.File(), bucket);
     if ((m_deferMisses || m_standInSizes) && !Has(sprite.File(), bucket)) {
         auto job = std::find_if(m_pending.begin(), m_pending.end(), [&](const Job& j) {
@@ -197,6 +233,10 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     Texture& t = Slot(sprite.File(), bucket);
     t.lastUsed = m_frame;
     t.prefetched = false;
+    if (t.released) {
+        t.released = false;
+        --m_releasedHeld;
+    }
     if (m_pinning) t.pin = m_pin;
     if (!t.normal) {
         SDL_Surface* s = m_pending.empty() ? nullptr : TakePending(sprite.File(), bucket);
@@ -220,7 +260,7 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
 void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
     File& file = LoadFile(sprite.File());
     if (file.failed) return;
-    PrefetchBucket(sprite.File(), file, file.svg ? Bucket(file.natural, drawPixels, m_maxSize) : 0);
+    PrefetchBucket(sprite.File(), file, BucketOf(file, drawPixels));
 }
 
 void SpriteTextures::PrefetchBucket(const std::string& path, const File& file, int bucket) {
@@ -256,6 +296,12 @@ void SpriteTextures::Release(const Sprite& sprite) {
     const std::string& path = sprite.File();
     for (auto it = m_textures.lower_bound(KeyView(path, 0));
          it != m_textures.end() && it->first.first == path;) {
+        if (it->second.lastUsed + 1 >= m_frame && !it->second.prefetched) {
+            it->second.released = true;
+            ++m_releasedHeld;
+            ++it;
+            continue;
+        }
         Destroy(it->second);
         it = m_textures.erase(it);
     }
@@ -300,6 +346,18 @@ void SpriteTextures::BeginPinning(bool anew) {
 }
 
 void SpriteTextures::EndFrame() {
+    // Released textures this frame did not draw go now.
+    for (auto it = m_textures.begin(); m_releasedHeld > 0 && it != m_textures.end();) {
+        if (!it->second.released) {
+            ++it;
+        } else if (it->second.lastUsed != m_frame) {
+            --m_releasedHeld;
+            Destroy(it->second);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
     ++m_frame;
     // One finished prefetch a frame is uploaded: an upload of a full-window picture costs a
     // few milliseconds. Finished ones no longer wanted are freed.

@@ -45,6 +45,9 @@ public:
     static constexpr std::uint64_t kSettleFrames = 10;
     // Textures unused for kKeepFrames are dropped while those held take more than this.
     static constexpr std::size_t kKeepBytes = 48u << 20;
+    // An SVG of at most this natural long side that comes out in one colour (a dim, a flat
+    // panel) is rasterised at kMinBucket however large it is drawn: stretched, it is the same.
+    static constexpr int kOneColourNatural = 256;
 
     struct Texture {
         SDL_Texture* normal = nullptr;
@@ -55,6 +58,7 @@ public:
         std::uint64_t lastUsed = 0;
         std::uint64_t pin = 0;  // the pinning it was last used in
         bool prefetched = false;  // made ahead and not drawn yet: kept until drawn or released
+        bool released = false;    // released while drawn: dropped if the next frame leaves it
     };
 
     // Without a renderer (nullptr) only prefetches are made, until SetRenderer.
@@ -72,8 +76,11 @@ public:
     // thread, unless it exists or is being made. It is uploaded at a frame's end (EndFrame)
     // or by the first Get that needs it, whichever comes first.
     void Prefetch(const Sprite& sprite, Vec2 drawPixels);
-    // Drops every texture of `sprite`'s file at once, and forgets those being made for it
-    // (each raster is freed when its worker is done). Its next draw makes it anew.
+    // Drops every texture of `sprite`'s file, and forgets those being made for it (each raster
+    // is freed when its worker is done). Its next draw makes it anew. A texture drawn in this
+    // frame or the one before goes at the end of the next frame that does not draw it, and is
+    // kept as any other if that frame draws it: something else may show the same picture (the
+    // menu's background behind an ad).
     void Release(const Sprite& sprite);
     // While set, Get does not rasterise a picture that is not made yet: it has it made on a
     // worker thread (as Prefetch) and answers nullptr until it is there, and Deferred counts
@@ -116,7 +123,10 @@ private:
         bool failed = false;
         int exactWanted = 0;          // the exact long side asked for last
         std::uint64_t exactSince = 0; // the frame it was first asked for
+        int oneColour = -1;           // 1: comes out in one colour, 0: not, -1: not looked at
     };
+    // The raster to use for `file` drawn at `drawPixels` (0 for a bitmap).
+    int BucketOf(File& file, Vec2 drawPixels);
     // The raster to use for an exact long side `exact`: itself once it has settled.
     int SettledBucket(File& file, const std::string& path, int exact);
     File& LoadFile(const std::string& path);
@@ -142,6 +152,7 @@ private:
     bool m_deferMisses = false;
     bool m_standInSizes = false;
     std::uint64_t m_deferred = 0;
+    std::size_t m_releasedHeld = 0;  // released textures kept until a frame leaves them
     std::unordered_map<std::string, File> m_files;
     // (file, bucket); looked up by a view of the file's name, so a draw makes no string.
     using KeyView = std::pair<std::string_view, int>;

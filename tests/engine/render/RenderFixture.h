@@ -40,15 +40,19 @@ protected:
         });
     }
 
-    // A `w` x `h` SVG filled with one colour ("#RRGGBB"), at `opacity`.
+    // A `w` x `h` SVG filled with one colour ("#RRGGBB"), at `opacity`. With `faintCorner`
+    // its top left pixel is a shade more transparent: it looks the same, but is not one
+    // colour, so it is rasterised at the size it is drawn like any picture with detail.
     std::string WriteSvg(const std::string& name, const std::string& fill, int w = 32,
-                         int h = 32, float opacity = 1.f) {
+                         int h = 32, float opacity = 1.f, bool faintCorner = false) {
         std::string path = tmp.File(name + ".svg");
-        std::ofstream(path) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w
-                            << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << " " << h
-                            << "\"><rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h
-                            << "\" fill=\"" << fill << "\" fill-opacity=\"" << opacity
-                            << "\"/></svg>";
+        std::ofstream out(path);
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+            << "\" viewBox=\"0 0 " << w << " " << h << "\"><rect x=\"0\" y=\"0\" width=\"" << w
+            << "\" height=\"" << h << "\" fill=\"" << fill << "\" fill-opacity=\"" << opacity
+            << "\"/>";
+        if (faintCorner) out << "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"#FFFFFF\" fill-opacity=\"0.02\"/>";
+        out << "</svg>";
         return path;
     }
 
@@ -59,6 +63,15 @@ protected:
         d.file = WriteSvg(name, fill, 32, 32, opacity);
         d.size = size;
         d.pivot = pivot;
+        return Sprite::Create(d);
+    }
+    // As OneColourSprite, with a faint corner (see WriteSvg): for tests of how large pictures
+    // are rasterised.
+    SpritePtr DetailedSprite(const std::string& name, const std::string& fill, Vec2 size = {1, 1}) {
+        Sprite::Definition d;
+        d.name = name;
+        d.file = WriteSvg(name, fill, 32, 32, 1.f, true);
+        d.size = size;
         return Sprite::Create(d);
     }
 

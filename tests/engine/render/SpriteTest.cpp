@@ -139,7 +139,7 @@ TEST_F(SpriteFixture, OneTexturePerBucketWhateverTheSizesInside) {
 // at a frame's end or its first draw came before the worker was done.
 TEST_F(SpriteFixture, APrefetchedPictureIsNotRasterisedAgainWhenDrawn) {
     for (bool uploadedFirst : {true, false}) {
-        SpritePtr s = OneColourSprite(uploadedFirst ? "early" : "late", "#FF0000", {12.8f, 7.2f});
+        SpritePtr s = DetailedSprite(uploadedFirst ? "early" : "late", "#FF0000", {12.8f, 7.2f});
         std::uint64_t before = renderer.SpriteRasterisations();
         std::uint64_t prefetches = renderer.SpritePrefetches();
         renderer.PrefetchSprite(*s, {12.8f, 7.2f});  // the whole window, 1280 x 720 pixels
@@ -172,7 +172,7 @@ TEST_F(SpriteFixture, ASecondWorldDefersItsMissingPicturesOnlyUntilItsFirstWhole
     cam.transform.SetPosition({0.f, 0.f, -10.f});
     cam.AddComponent<Camera>().orthographicSize = 1.f;
     GameObject& first = world.CreateObject("first");
-    first.AddComponent<SpriteRenderer>().sprite = OneColourSprite("first", "#FF0000");
+    first.AddComponent<SpriteRenderer>().sprite = DetailedSprite("first", "#FF0000");
 
     world.Frame(1.f / 60.f);
     EXPECT_EQ(own.FramesDrawn(), 0u) << "its picture is still being made";
@@ -187,7 +187,7 @@ TEST_F(SpriteFixture, ASecondWorldDefersItsMissingPicturesOnlyUntilItsFirstWhole
 
     GameObject& later = world.CreateObject("later");
     later.transform.SetPosition({0.5f, 0.f, 0.f});
-    later.AddComponent<SpriteRenderer>().sprite = OneColourSprite("later", "#00FF00");
+    later.AddComponent<SpriteRenderer>().sprite = DetailedSprite("later", "#00FF00");
     world.Frame(1.f / 60.f);
     EXPECT_EQ(own.SpriteRasterisations(), 1u);
     EXPECT_EQ(own.FramesDrawn(), 2u);
@@ -213,7 +213,7 @@ TEST_F(SpriteFixture, AReleasedPictureIsDroppedWhetherMadeOrStillBeingMade) {
         }
         h.Run(2);  // a finished job left over is freed at a frame's end
     };
-    SpritePtr made = OneColourSprite("made", "#FF0000", window);
+    SpritePtr made = DetailedSprite("made", "#FF0000", window);
     renderer.PrefetchSprite(*made, window);
     settle();
     ASSERT_EQ(renderer.SpriteTextureCount(), 1u);
@@ -221,8 +221,8 @@ TEST_F(SpriteFixture, AReleasedPictureIsDroppedWhetherMadeOrStillBeingMade) {
     EXPECT_EQ(renderer.SpriteTextureCount(), 0u);
     EXPECT_EQ(renderer.SpriteTextureBytes(), 0u);
 
-    SpritePtr busy = OneColourSprite("busy", "#00FF00", window);
-    SpritePtr again = OneColourSprite("again", "#0000FF", window);
+    SpritePtr busy = DetailedSprite("busy", "#00FF00", window);
+    SpritePtr again = DetailedSprite("again", "#0000FF", window);
     renderer.PrefetchSprite(*busy, window);
     renderer.PrefetchSprite(*again, window);
     renderer.ReleaseSprite(*busy);  // before either worker can be done
@@ -246,8 +246,53 @@ TEST_F(SpriteFixture, AReleasedPictureIsDroppedWhetherMadeOrStillBeingMade) {
     EXPECT_TRUE(Near(Pixel({1270, 710}), kRed));
 }
 
+// A picture of one colour (a dim over the screen) is rasterised at the smallest size however
+// large it is drawn, and still fills its rectangle edge to edge; one with any detail is made
+// at the size drawn.
+TEST_F(SpriteFixture, AOneColourPictureDrawnLargeIsMadeSmall) {
+    SpritePtr flat = OneColourSprite("flat", "#FF0000");
+    SpritePtr detailed = DetailedSprite("detailed", "#00FF00");
+    bool both = false;
+    renderer.AddOverlay([&](Renderer& r) {
+        r.DrawSpriteScreen(*flat, {0, 0, 1280, 720});
+        if (both) r.DrawSpriteScreen(*detailed, {0, 0, 640, 720});
+    });
+    h.Run(1);
+    EXPECT_EQ(renderer.SpriteTextureBytes(), 8u * 8u * 4u);
+    for (Vec2 p : {Vec2{0, 0}, Vec2{640, 360}, Vec2{1279, 719}}) EXPECT_TRUE(Near(Pixel(p), kRed));
+    both = true;
+    h.Run(1);
+    EXPECT_EQ(renderer.SpriteTextureBytes(), 8u * 8u * 4u + 1024u * 1024u * 4u);
+    EXPECT_TRUE(Near(Pixel({320, 360}), kGreen));
+    EXPECT_TRUE(Near(Pixel({960, 360}), kRed));
+}
+
+// Released while something else still draws it (an ad's backdrop showing the background a
+// scene let go), a picture is kept and not rasterised again; released at its last draw, it is
+// gone at the end of the next frame.
+TEST_F(SpriteFixture, AReleasedPictureStillDrawnIsKept) {
+    SpritePtr s = DetailedSprite("backdrop", "#FF0000");
+    bool drawn = true;
+    renderer.AddOverlay([&](Renderer& r) {
+        if (drawn) r.DrawSpriteScreen(*s, {0, 0, 1280, 720});
+    });
+    h.Run(1);
+    ASSERT_EQ(renderer.SpriteRasterisations(), 1u);
+    renderer.ReleaseSprite(*s);
+    h.Run(3);
+    EXPECT_EQ(renderer.SpriteRasterisations(), 1u);
+    EXPECT_EQ(renderer.SpriteTextureCount(), 1u);
+    EXPECT_TRUE(Near(Pixel({640, 360}), kRed));
+
+    renderer.ReleaseSprite(*s);
+    drawn = false;
+    h.Run(1);
+    EXPECT_EQ(renderer.SpriteTextureCount(), 0u);
+    EXPECT_EQ(renderer.SpriteTextureBytes(), 0u);
+}
+
 TEST_F(SpriteFixture, ALargePictureChangingSizeIsNotRasterisedOnEveryFrame) {
-    SpritePtr s = OneColourSprite("red", "#FF0000");
+    SpritePtr s = DetailedSprite("red", "#FF0000");
     float size = 1100.f;  // above the power-of-two sizes: rasterised exactly
     renderer.AddOverlay([&](Renderer& r) { r.DrawSpriteScreen(*s, {0, 0, size, size}); });
     h.Run(1);
