@@ -1,8 +1,10 @@
 // The frame in which a dialog opens, and the slowest of the frames of its opening animation.
 // Menu: the guide, the leaderboard, the avatar choice, the difficulty choice, the settings.
 // Play: the level-start, level-complete, failure, pause and result dialogs.
-// Each iteration loads its scene afresh and lets it settle (untimed), so every opening is the
-// player's first one of the session: nothing it shows has been drawn before.
+// Each iteration loads its scene afresh and stays on it for five seconds of frames (untimed),
+// as a player does before opening something: the closed dialogs are made ready meanwhile.
+// The first iteration is the player's first opening of the session (its pictures were never
+// drawn); "open_ms", the worst iteration, is that one.
 // "open_ms" is the opening frame, "worst_ms" the slowest of it and the 60 frames after it,
 // "texts" the texts rendered in the opening frame (a best-fit label measures several sizes).
 // Drawn in a real window when a display is there (DISPLAY, e.g. under Xvfb with
@@ -24,10 +26,10 @@ using bench::SceneGame;
 
 namespace {
 
-// The scene, afresh, once its own entrance is over.
+// The scene, afresh, five seconds after it was loaded.
 void Load(SceneGame& game, int scene) {
     game.Rt().LoadSceneNow(scene);
-    game.Frames(180);
+    game.Frames(300);
 }
 
 void Measure(benchmark::State& state, int scene, const std::function<void()>& open) {

@@ -17,7 +17,13 @@ const std::string kNoState;
 
 void Animator::Awake() {
     m_awake = true;
+    // Parameters set before it woke (an object made under a hidden parent, set up before it
+    // is first shown) keep their values.
+    std::map<std::string, bool> bools = std::move(m_bools);
+    std::set<std::string> triggers = std::move(m_triggers);
     Build();
+    for (const auto& [name, value] : bools) SetBool(name, value);
+    for (const std::string& name : triggers) SetTrigger(name);
 }
 
 void Animator::SetDefinition(AnimatorDef def) {
@@ -73,6 +79,7 @@ void Animator::Build() {
 // --- Parameters -----------------------------------------------------------------------------
 
 void Animator::CheckName(const std::string& name) {
+    if (!m_awake) return;  // the definition's names are known from Awake on
     if (m_parameterNames.count(name) || !m_warned.insert(name).second) return;
     Log::Warning("Animator on " + gameObject().Name() + " has no transition using the parameter " +
                  name);

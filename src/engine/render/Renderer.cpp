@@ -526,6 +526,15 @@ void Renderer::DrawSpritePartScreen(const Sprite& sprite, RectF dst, RectF part,
     CopyWithGrey(m_sdl, *t, &src, dst, 0.0, nullptr, SDL_FLIP_NONE, color, grey);
 }
 
+void Renderer::PrefetchScreenDraws(const std::function<void()>& draw) {
+    if (!m_sdl || !m_textures || m_prefetchOnly) return;
+    m_prefetchOnly = true;
+    m_textures->SetPrefetchOnly(true);
+    draw();
+    m_textures->SetPrefetchOnly(false);
+    m_prefetchOnly = false;
+}
+
 void Renderer::DrawSpriteSlicedScreen(const Sprite& sprite, RectF dst, float borderScale,
                                       Color color, float greyAmount) {
     if (!m_sdl || !m_textures || dst.w <= 0.f || dst.h <= 0.f || !(color.a > 0.f)) return;
@@ -575,14 +584,14 @@ void Renderer::DrawSpriteSlicedScreen(const Sprite& sprite, RectF dst, float bor
 }
 
 void Renderer::FillRectScreen(RectF rect, Color color) {
-    if (!m_sdl || rect.w <= 0.f || rect.h <= 0.f) return;
+    if (!m_sdl || m_prefetchOnly || rect.w <= 0.f || rect.h <= 0.f) return;
     SetDrawColor(color);
     const SDL_FRect r = ToSdl(rect);
     SDL_RenderFillRectF(m_sdl, &r);
 }
 
 void Renderer::DrawLinesScreen(const std::vector<Vec2>& points, Color color) {
-    if (!m_sdl || points.size() < 2) return;
+    if (!m_sdl || m_prefetchOnly || points.size() < 2) return;
     std::vector<SDL_FPoint> line;
     line.reserve(points.size());
     for (Vec2 p : points) line.push_back(ToSdl(p));
@@ -592,7 +601,7 @@ void Renderer::DrawLinesScreen(const std::vector<Vec2>& points, Color color) {
 }
 
 void Renderer::DrawTextureScreen(SDL_Texture* texture, RectF dst, Color color) {
-    if (!m_sdl || !texture || dst.w <= 0.f || dst.h <= 0.f) return;
+    if (!m_sdl || m_prefetchOnly || !texture || dst.w <= 0.f || dst.h <= 0.f) return;
     auto byte = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
     SDL_SetTextureAlphaMod(texture, byte(color.a));
@@ -655,7 +664,7 @@ Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float 
 
 void Renderer::DrawTextEntry(const TextCache::Entry& entry, Vec2 topLeft, Vec2 size, Color color,
                              double angleDeg, const Vec2* centre) {
-    if (!m_sdl || !entry.texture) return;
+    if (!m_sdl || m_prefetchOnly || !entry.texture) return;
     RectF dst{topLeft.x, topLeft.y, size.x, size.y};
     CopyTexture(m_sdl, entry.texture, nullptr, dst, -angleDeg, centre, SDL_FLIP_NONE, color,
                 color.a);
@@ -663,7 +672,7 @@ void Renderer::DrawTextEntry(const TextCache::Entry& entry, Vec2 topLeft, Vec2 s
 
 void Renderer::DrawTextScreen(std::string_view text, const TextStyle& style, RectF box,
                               Color color) {
-    if (!m_sdl || text.empty() || !(color.a > 0.f)) return;
+    if (!m_sdl || m_prefetchOnly || text.empty() || !(color.a > 0.f)) return;
     Font* font = ResolveFont(style);
     if (!font) return;
     int px = std::max(1, int(std::lround(style.size)));

@@ -207,6 +207,11 @@ public:
     // pixels) on a worker thread, so that a picture of the first frame is made while the
     // window opens. Nothing is made when the renderer then opens without drawing.
     void PrefetchSpritePixels(const Sprite& sprite, Vec2 drawPixels);
+    // Runs `draw` with the screen's sprite draws making their pictures ahead on worker threads
+    // (at the size each would be drawn) instead of drawing, and every other screen draw doing
+    // nothing: for the pictures of a view not shown yet (a closed popup), so that the frame
+    // that opens it does not rasterise them.
+    void PrefetchScreenDraws(const std::function<void()>& draw);
     // Drops `sprite`'s textures at once, made or being made: a picture made ahead that was
     // not picked, or one not shown again soon. Its next draw makes it anew.
     void ReleaseSprite(const Sprite& sprite);
@@ -293,6 +298,7 @@ private:
     SpriteStore m_textures;
     SpriteStore m_early;  // made ahead of Open
     bool m_deferMissing = false;  // DeferMissingPictures
+    bool m_prefetchOnly = false;  // inside PrefetchScreenDraws
     TextCache m_texts;
     std::string m_assetDir;
     std::shared_ptr<Font> m_fonts[2];

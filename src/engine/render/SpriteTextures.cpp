@@ -205,6 +205,10 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     File& file = LoadFile(sprite.File());
     if (file.failed) return nullptr;
     int bucket = BucketOf(file, drawPixels);
+    if (m_prefetchOnly) {
+        PrefetchBucket(sprite.File(), file, bucket);
+        return nullptr;
+    }
     if (bucket > kExactAbove) bucket = SettledBucket(file, sprite.File(), bucket);
     if ((m_deferMisses || m_standInSizes) && !Has(sprite.File(), bucket)) {
         auto job = std::find_if(m_pending.begin(), m_pending.end(), [&](const Job& j) {

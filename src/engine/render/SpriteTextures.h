@@ -92,6 +92,9 @@ public:
     // worker thread: a view whose size is animated does not wait for its pictures again.
     // Deferred counts these draws too.
     void SetStandInSizes(bool on) { m_standInSizes = on; }
+    // While set, Get draws nothing: it has the texture it would answer made on a worker
+    // thread (as Prefetch) and answers nullptr. For the pictures of a view not shown yet.
+    void SetPrefetchOnly(bool on) { m_prefetchOnly = on; }
     std::uint64_t Deferred() const { return m_deferred; }
     // Textures being made on worker threads and still wanted.
     size_t Pending() const;
@@ -151,6 +154,7 @@ private:
     bool m_pinning = false;
     bool m_deferMisses = false;
     bool m_standInSizes = false;
+    bool m_prefetchOnly = false;
     std::uint64_t m_deferred = 0;
     std::size_t m_releasedHeld = 0;  // released textures kept until a frame leaves them
     std::unordered_map<std::string, File> m_files;

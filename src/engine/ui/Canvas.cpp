@@ -392,6 +392,40 @@ void Canvas::UpdateLayout() {
     m_layingOut = false;
 }
 
+void Canvas::PrepareHidden(const GameObject& root, Renderer& renderer) {
+    if (!IsActiveAndEnabled()) return;
+    BuildTree();
+    int target = -1;
+    for (size_t i = 1; i < m_tree.size() && target < 0; ++i)
+        if (m_tree[i].object == &root) target = int(i);
+    if (target < 0) return;
+    // Down from the canvas to `root`'s parent, each frame from its parent's.
+    UIFrame frame = RootFrame();
+    for (int at = 0;;) {
+        int child = at + 1;
+        while (m_tree[size_t(child)].end <= target) child = m_tree[size_t(child)].end;
+        if (child == target) break;
+        at = child;
+        if (const RectTransform* rect = m_tree[size_t(at)].rect)
+            frame = RectTransform::ChildFrame(frame, *rect);
+    }
+    UIRenderState state;
+    state.canvas = this;
+    PrepareWalk(target, frame, state, renderer);
+}
+
+void Canvas::PrepareWalk(int index, const UIFrame& parentFrame, const UIRenderState& parent,
+                         Renderer& renderer) {
+    const TreeEntry& e = m_tree[size_t(index)];
+    UIRenderState state = parent;
+    state.frame = e.rect ? RectTransform::ChildFrame(parentFrame, *e.rect) : parentFrame;
+    state.rect = state.frame.Screen();
+    for (int i = e.firstGraphic; i < e.endGraphic; ++i)
+        if (UIGraphic* g = m_treeGraphics[size_t(i)]; g->Enabled()) g->Prepare(renderer, state);
+    for (int c = index + 1; c < e.end; c = m_tree[size_t(c)].end)
+        PrepareWalk(c, state.frame, state, renderer);
+}
+
 void Canvas::Draw(Renderer& renderer) {
     BuildNodes();
     const RectF* clip = nullptr;

@@ -75,6 +75,11 @@ public:
     void UpdateLayout();
     // Draws the tree (the overlay does this each rendered frame).
     void Draw(Renderer& renderer);
+    // Has every enabled graphic under `root` (an object under this canvas, active or not)
+    // make ahead what its first draw would make (UIGraphic::Prepare), laid out as if it and
+    // everything under it were shown: a closed popup's pictures are made on worker threads
+    // while the screen is idle, and the frame that opens it does not wait for them.
+    void PrepareHidden(const GameObject& root, Renderer& renderer);
 
     void Awake() override;
     void OnEnable() override;
@@ -105,6 +110,8 @@ private:
     void DropNodes();
     void Walk(int entry, const UIFrame& parentFrame, const UIRenderState& parent, bool blocks,
               bool isRoot);
+    void PrepareWalk(int entry, const UIFrame& parentFrame, const UIRenderState& parent,
+                     Renderer& renderer);
     // Hands `sink` every value Walk reads, in the order it reads them (while the tree and these
     // stay the same, so do the nodes); stops as soon as the sink answers false.
     template <typename Sink>

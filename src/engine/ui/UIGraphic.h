@@ -30,6 +30,13 @@ public:
 
     // Draws the graphic. Called by its canvas with the clip of the masks above in place.
     virtual void Draw(Renderer& renderer, const UIRenderState& state) = 0;
+    // Makes ahead what drawing it in `state` would first have to make (pictures, font sizes),
+    // drawing nothing: its canvas calls it for a view not shown yet (see
+    // Canvas::PrepareHidden). Nothing by default.
+    virtual void Prepare(Renderer& renderer, const UIRenderState& state) {
+        (void)renderer;
+        (void)state;
+    }
     // Whether the screen point (render pixels) hits the graphic: by default inside its
     // rectangle (and inside the masks' clip).
     virtual bool HitTest(Vec2 screen, const UIRenderState& state) const;

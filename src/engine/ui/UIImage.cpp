@@ -21,6 +21,11 @@ Material& UIImage::OwnMaterial() {
     return *GetMaterial();
 }
 
+void UIImage::Prepare(Renderer& renderer, const UIRenderState& state) {
+    if (!ActiveSprite()) return;  // a plain rectangle: nothing to make
+    renderer.PrefetchScreenDraws([&] { Draw(renderer, state); });
+}
+
 void UIImage::Draw(Renderer& renderer, const UIRenderState& state) {
     Color c = DrawColor(state);
     if (!(c.a > 0.f)) return;

@@ -44,6 +44,8 @@ public:
     const SpritePtr& ActiveSprite() const { return m_override ? m_override : sprite; }
 
     void Draw(Renderer& renderer, const UIRenderState& state) override;
+    // Its picture, made ahead on a worker thread at the size it would be drawn.
+    void Prepare(Renderer& renderer, const UIRenderState& state) override;
 
 private:
     std::shared_ptr<Material> m_material;

@@ -78,14 +78,14 @@ void UIText::OnDestroy() {
     UIGraphic::OnDestroy();
 }
 
-int UIText::DrawnPixelSize(const UIRenderState& state) {
+int UIText::DrawnPixelSize(const UIRenderState& state, bool inGroup) {
     float scale = std::abs(state.frame.scale.y);
     int full = std::max(1, int(std::lround(fontSize * scale)));
     if (!bestFit || text.empty()) return full;
     int box[2] = {int(state.rect.w), int(state.rect.h)};
     if (m_fitText == text && m_fitBox[0] == box[0] && m_fitBox[1] == box[1] &&
         m_fitMax == fontSize && m_fitMin == minSize)
-        return fitGroup ? fitGroup->Fit(this, m_fitPixels) : m_fitPixels;
+        return fitGroup && inGroup ? fitGroup->Fit(this, m_fitPixels) : m_fitPixels;
     Renderer* r = FindRenderer();
     int lo = std::max(1, std::min(full, int(std::lround(minSize * scale))));
     int answer = lo;
@@ -112,7 +112,7 @@ int UIText::DrawnPixelSize(const UIRenderState& state) {
     m_fitMax = fontSize;
     m_fitMin = minSize;
     m_fitPixels = answer;
-    return fitGroup ? fitGroup->Fit(this, answer) : answer;
+    return fitGroup && inGroup ? fitGroup->Fit(this, answer) : answer;
 }
 
 float UIText::CaretOffset(int byteIndex) const {
@@ -150,6 +150,14 @@ void UIText::OnCanvasLayout() {
     float height = text.empty() ? 0.f : PreferredSize(rect.w).y;
     float anchorSpan = rect.h - rt.sizeDelta.y;
     rt.sizeDelta.y = height - anchorSpan;
+}
+
+void UIText::Prepare(Renderer& renderer, const UIRenderState& state) {
+    if (text.empty()) return;
+    // Left out of its fit group: a text not shown when the view opens must not shrink the
+    // others.
+    const int px = DrawnPixelSize(state, false);
+    renderer.MeasureText(text, StyleAt(float(px)));
 }
 
 void UIText::Draw(Renderer& renderer, const UIRenderState& state) {

@@ -62,8 +62,9 @@ public:
     // The size the text takes (canvas units), broken at `wrapWidth` canvas units when it is
     // positive and `wrap` is set.
     Vec2 PreferredSize(float wrapWidth = 0.f) const;
-    // The em size it is drawn at (after best fit), render pixels.
-    int DrawnPixelSize(const UIRenderState& state);
+    // The em size it is drawn at (after best fit, and the fit group's smallest when
+    // `inGroup`), render pixels. Not in its group, the text is not counted in the group.
+    int DrawnPixelSize(const UIRenderState& state, bool inGroup = true);
 
     // --- Editing decorations (used by UIInputField) -----------------------------------------
     // Draws a caret before byte `byteIndex` of the text (negative: none) and shifts the text
@@ -82,6 +83,9 @@ public:
     int ByteIndexAt(float x) const;
 
     void Draw(Renderer& renderer, const UIRenderState& state) override;
+    // Measures its text as drawn in `state` (its fit group left as it is): the font's size is
+    // opened and its glyphs loaded.
+    void Prepare(Renderer& renderer, const UIRenderState& state) override;
     void OnCanvasLayout() override;
     void OnDestroy() override;
 

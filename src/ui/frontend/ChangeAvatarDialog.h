@@ -48,6 +48,12 @@ public:
     // highlighted.
     bool CanChange() const;
 
+    // Makes the avatar buttons now, while closed (they are otherwise made when it first opens),
+    // so that their pictures can be made ahead.
+    void SetUpButtonsAhead() {
+        if (m_avatarBtns.empty()) SetUpButtons();
+    }
+
 private:
     void SetUpButtons();
     void OnClickedAvatarBtn(AvatarButton& button);

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -16,6 +17,7 @@
 #include "localization/LocalizationText.h"
 #include "services/MyAdmob.h"
 #include "services/MyPlayGameServices.h"
+#include "ui/frontend/ChangeAvatarDialog.h"
 #include "ui/ingame/ConfirmDialog.h"
 
 using namespace engine;
@@ -56,6 +58,13 @@ void MainMenu::Start() {
 }
 
 void MainMenu::Update() {
+    // The popups a player opens most come first; the avatar dialog makes its buttons then.
+    GameObject* const popups[] = {m_chooseModePopup.Get(), m_changeAvatarDialog.Get(),
+                                  m_settingsPopup.Get(), m_leaderboardPopup.Get(),
+                                  m_guidePopup.Get()};
+    m_preparing.Step(runtime().FindModule<Renderer>(), popups, [](GameObject& popup) {
+        if (auto* avatars = popup.GetComponent<ChangeAvatarDialog>()) avatars->SetUpButtonsAhead();
+    });
     const Input* input = runtime().FindModule<Input>();
     if (!input || !input->BackPressed()) return;
     if (ConfirmDialog::TakeBackPress(runtime())) return;

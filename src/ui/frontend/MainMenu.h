@@ -17,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/PrepareWhileIdle.h"
 
 namespace engine {
 class GameObject;
@@ -94,8 +95,13 @@ public:
     // Opens `popup` (if it exists) over the menu.
     void OpenPopup(const engine::Ref<engine::GameObject>& popup);
 
+    // Frames of the menu with nothing open before the closed popups are made ready ahead (one
+    // a frame): the start's own pictures come first.
+    static constexpr int kIdleFramesBeforePreparing = 30;
+
 private:
     bool m_needShowAuthenFail = false;
+    engine::PrepareWhileIdle m_preparing{kIdleFramesBeforePreparing};
     bool m_listening = false;
     engine::SubscriptionId m_signingSubscription = 0;
 };

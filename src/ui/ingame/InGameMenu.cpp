@@ -1,10 +1,15 @@
 #include "ui/ingame/InGameMenu.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "audio/MyAudioManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AdsService.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tweener.h"
 #include "engine/ui/UIText.h"
@@ -46,6 +51,13 @@ void InGameMenu::Update() {
     if (GameController* gc = GameController::Instance.Get()) {
         GameplayStats& stats = gc->_GameplayStats();
         stats.SetPlayedTimeInSecs(stats.PlayedTimeInSecs() + Time().DeltaTime());
+    }
+
+    std::array<GameObject*, 8> dialogs{};
+    const size_t n = std::min(dialogs.size(), m_dialogDictionary.size());
+    if (!m_preparing.Done(n)) {
+        for (size_t i = 0; i < n; ++i) dialogs[i] = m_dialogDictionary[i].obj.Get();
+        m_preparing.Step(runtime().FindModule<Renderer>(), std::span(dialogs.data(), n));
     }
 
     const Input* input = runtime().FindModule<Input>();

@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/PrepareWhileIdle.h"
 
 namespace engine {
 class GameObject;
@@ -133,7 +134,12 @@ public:
     // scale back to 1, then the main menu.
     void OnBtnClicked_MainMenu();
 
+    // Frames of play with no dialog open before the closed dialogs are made ready ahead (one a
+    // frame), so that the first pause, failure or result does not wait for its pictures.
+    static constexpr int kIdleFramesBeforePreparing = 120;
+
 private:
+    engine::PrepareWhileIdle m_preparing{kIdleFramesBeforePreparing};
     void ShowText(const engine::Ref<engine::UIText>& widget, const std::string& text);
     void PauseForFocusLoss();
     void HandleBackKey();

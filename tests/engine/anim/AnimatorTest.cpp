@@ -93,6 +93,28 @@ TEST_F(AnimatorTest, BoolParametersDriveTransitionsBothWays) {
     EXPECT_EQ(entered, (std::vector<std::string>{"On", "Off", "On"}));
 }
 
+// Set up under a hidden parent, an animator gets its parameters before it wakes: they hold
+// once it is shown, and no warning is logged for them.
+TEST_F(AnimatorTest, ParametersSetBeforeItWakesHoldOnceShown) {
+    std::vector<std::string> lines;
+    const auto id = Log::AddHandler(
+        [&](const std::string& msg, const std::string&, LogType) { lines.push_back(msg); });
+    GameObject& hidden = h.rt.CreateObject("hidden");
+    hidden.SetActive(false);
+    GameObject& o = h.rt.CreateObject("frame");
+    o.SetParent(&hidden);
+    Animator& late = o.AddComponent<Animator>([](Animator& a) { a.definition = HeroDef(); });
+    late.SetBool("IsOn", true);
+    late.SetTrigger("MoveLeft");
+    hidden.SetActive(true);
+    EXPECT_TRUE(late.GetBool("IsOn"));
+    EXPECT_TRUE(late.IsTriggerSet("MoveLeft"));
+    Step();
+    EXPECT_EQ(late.CurrentState(), "MoveLeft");
+    Log::RemoveHandler(id);
+    for (const std::string& line : lines) EXPECT_EQ(line.find("no transition using"), line.npos);
+}
+
 TEST_F(AnimatorTest, UnscaledStatesPlayWhileTheGameIsPausedAndHoldTheirLastFrame) {
     anim.SetTrigger("MoveLeft");
     Step();

@@ -201,5 +201,42 @@ TEST_F(DrawTest, AWorldMadeAgainDrawsWithThePicturesOfTheWorldBefore) {
     EXPECT_TRUE(Near(Pixel(560, 360), meadowPixel));
 }
 
+// A closed popup, under a moved and scaled layer, prepared while the screen is idle: its pictures are
+// made on worker threads at the sizes it will draw them, nothing of it shows meanwhile, and
+// the frame that opens it rasterises nothing.
+TEST_F(DrawTest, AClosedPopupPreparedAheadOpensWithItsPicturesMade) {
+    RectTransform& layer = Box("Layer", {700, 380}, {900, 500});
+    layer.localScale = {0.5f, 0.5f};  // the popup is drawn half as large as laid out
+    RectTransform& popup = Box(layer.gameObject(), "Popup", {450, 250}, {600, 400});
+    UIImage& panel = popup.gameObject().AddComponent<UIImage>();
+    panel.sprite = Sprite("ui_popup");
+    panel.type = UIImage::Type::Sliced;
+    RectTransform& button = Box(popup.gameObject(), "Button", {300, 300}, {260, 100});
+    button.gameObject().AddComponent<UIImage>().sprite = Sprite("ui_button_green");
+    CreateImage(button.gameObject(), "Icon", Sprite("icon_play")).rectTransform().Place(
+        {0.5f, 0.5f}, {0, 0}, {48, 48});
+    CreateText(popup.gameObject(), "Title", "Chọn độ khó", 40)
+        .rectTransform()
+        .Place({0.5f, 0.f}, {0, 20}, {500, 60});
+    popup.gameObject().SetActive(false);
+    h.Run(1);
+    const Color before = Pixel(700, 380);
+
+    canvas.PrepareHidden(popup.gameObject(), renderer);
+    EXPECT_GE(renderer.SpritePrefetchesPending(), 3u);
+    for (int i = 0; i < 500 && renderer.SpritePrefetchesPending() > 0; ++i) {
+        SDL_Delay(2);
+        h.Run(1);
+    }
+    h.Run(1);
+    EXPECT_TRUE(Near(Pixel(700, 380), before)) << "nothing of the closed popup is drawn";
+
+    const std::uint64_t rasterised = renderer.SpriteRasterisations();
+    popup.gameObject().SetActive(true);
+    h.Run(1);
+    EXPECT_EQ(renderer.SpriteRasterisations(), rasterised);
+    EXPECT_FALSE(Near(Pixel(700, 380), before)) << "the popup shows";
+}
+
 }  // namespace
 }  // namespace ui_test

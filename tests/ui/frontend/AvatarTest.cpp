@@ -181,6 +181,19 @@ TEST_F(AvatarTest, ButtonsAreMadeOnceAndTheHighlightFollowsTheClicks) {
     EXPECT_EQ(Highlighted(), std::vector<int>{4}) << "the stored one, not the last picked";
 }
 
+// Made ahead while the dialog is closed (the menu does it while idle), the buttons show the
+// stored avatar highlighted when it opens, as buttons made at the opening do.
+TEST_F(AvatarTest, ButtonsMadeAheadWhileClosedHighlightTheStoredAvatar) {
+    GameStorage::SetAvatar(6);
+    BuildDialog();
+    dialog->SetUpButtonsAhead();
+    ASSERT_EQ(dialog->AvatarButtons().size(), 12u);
+    Open();
+    EXPECT_EQ(dialog->AvatarButtons().size(), 12u);
+    EXPECT_EQ(Highlighted(), std::vector<int>{6});
+    EXPECT_EQ(Avatar(6).m_avatarFrame->sprite, atlas->Get("avatar_frame_round_highlight"));
+}
+
 TEST_F(AvatarTest, ChangeIsGreyUntilAVideoHasLoadedAndAnotherAvatarIsPicked) {
     GameStorage::SetAvatar(99);  // from an older, larger set of pictures
     BuildDialog();
