@@ -93,6 +93,8 @@ void BuildPlayScene(Runtime& rt, const SceneContext& ctx) {
         ConfigurePowerUpsManager(m, powerups);
     });
     InGameMenu& menu = BuildInGameMenu(rt, file.Object("hud"), atlas);
+    if (ctx.menuScene)
+        menu.m_menuBackground = ctx.menuScene->Object("background").Sprite("sprite", atlas);
     ConfigReader controls = file.Object("controls");
     if (GameObject* holder = menu.m_buttonsControl.Get())
         BuildArrowButtons(*holder, controls.Object("arrowButtons"), atlas);

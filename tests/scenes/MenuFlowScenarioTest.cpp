@@ -2,6 +2,7 @@
 // the bot at the controls: the menu starts a Normal run, the bot loses every life, the fail
 // dialog leads to the result (the trophy posted, its log line written) and the result back to
 // the menu, which then offers no resume and keeps Heroic locked.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -156,6 +157,39 @@ TEST(MenuFlowScenarioTest, TheDifficultyPopupHasThePlayBackgroundsMadeAhead) {
         MainMenu::Instance->OnBtnClicked_NewGame();
         rt.RunFrames(2, 1.f / 60.f);
         EXPECT_EQ(renderer.SpritePrefetches(), before + 2);
+    }
+    GameStorage::UseStore(nullptr);
+}
+
+// Back to the menu from the pause dialog: the menu's background was made while the dialog was
+// up, so the menu's first frames rasterise nothing (its other pictures are still made).
+TEST(MenuFlowScenarioTest, TheMenuComesBackWithItsBackgroundMadeAhead) {
+    std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
+    GameStorage::UseStore(prefs.get());
+    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+    {
+        Runtime rt(7);
+        RenderOptions o;
+        o.headless = true;
+        ASSERT_TRUE(rt.Module<Renderer>().Open(o));
+        rt.Module<Input>();
+        rt.Module<Audio>().SetOutput(Audio::Output::None);
+        RegisterScenes(rt, ctx);
+        rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
+        rt.RunFrames(300, 1.f / 60.f);  // the banner has come up
+        rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
+        rt.RunFrames(240, 1.f / 60.f);
+        Renderer& renderer = rt.Module<Renderer>();
+        InGameMenu::Instance->OnBtnClicked_Pause();
+        for (int i = 0; i < 500 && renderer.SpritePrefetchesPending() > 0; ++i) {
+            SDL_Delay(2);
+            rt.RunFrames(1, 1.f / 60.f);
+        }
+        rt.RunFrames(2, 1.f / 60.f);
+        const std::uint64_t before = renderer.SpriteRasterisations();
+        rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
+        rt.RunFrames(3, 1.f / 60.f);
+        EXPECT_EQ(renderer.SpriteRasterisations(), before);
     }
     GameStorage::UseStore(nullptr);
 }

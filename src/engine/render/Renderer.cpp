@@ -397,6 +397,14 @@ void Renderer::PrefetchSpritePixels(const Sprite& sprite, Vec2 drawPixels) {
     }
 }
 
+void Renderer::PrefetchSpriteCovering(const Sprite& sprite) {
+    const Int2 px = sprite.SourcePixels();
+    const Int2 target = RenderSize();
+    if (!IsDrawing() || px.x <= 0 || px.y <= 0 || target.x <= 0 || target.y <= 0) return;
+    const Vec2 size{float(px.x), float(px.y)};
+    PrefetchSpritePixels(sprite, size * CoverScale(size, {float(target.x), float(target.y)}));
+}
+
 void Renderer::ReleaseSprite(const Sprite& sprite) {
     if (m_textures) m_textures->Release(sprite);
 }

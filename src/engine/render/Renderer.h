@@ -207,6 +207,10 @@ public:
     // pixels) on a worker thread, so that a picture of the first frame is made while the
     // window opens. Nothing is made when the renderer then opens without drawing.
     void PrefetchSpritePixels(const Sprite& sprite, Vec2 drawPixels);
+    // Starts making `sprite`'s texture at the smallest size that keeps its aspect and covers
+    // the render target (a background the next scene shows), on a worker thread. No-op when
+    // not drawing.
+    void PrefetchSpriteCovering(const Sprite& sprite);
     // Runs `draw` with the screen's sprite draws making their pictures ahead on worker threads
     // (at the size each would be drawn) instead of drawing, and every other screen draw doing
     // nothing: for the pictures of a view not shown yet (a closed popup), so that the frame

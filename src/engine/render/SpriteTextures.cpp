@@ -301,8 +301,8 @@ void SpriteTextures::Release(const Sprite& sprite) {
     for (auto it = m_textures.lower_bound(KeyView(path, 0));
          it != m_textures.end() && it->first.first == path;) {
         if (it->second.lastUsed + 1 >= m_frame && !it->second.prefetched) {
+            if (!it->second.released) ++m_releasedHeld;
             it->second.released = true;
-            ++m_releasedHeld;
             ++it;
             continue;
         }

@@ -23,15 +23,9 @@ void ChooseDifficultyDialog::Start() {
 
 void ChooseDifficultyDialog::OnEnable() {
     engine::Renderer* renderer = runtime().FindModule<engine::Renderer>();
-    if (!renderer || !renderer->IsDrawing()) return;
-    const engine::Int2 window = renderer->RenderSize();
-    const engine::Vec2 box{float(window.x), float(window.y)};
-    for (const engine::SpritePtr& picture : m_playBackgrounds) {
-        const engine::Int2 px = picture ? picture->SourcePixels() : engine::Int2{};
-        if (px.x <= 0 || px.y <= 0 || window.x <= 0 || window.y <= 0) continue;
-        const engine::Vec2 size{float(px.x), float(px.y)};
-        renderer->PrefetchSpritePixels(*picture, size * engine::CoverScale(size, box));
-    }
+    if (!renderer) return;
+    for (const engine::SpritePtr& picture : m_playBackgrounds)
+        if (picture) renderer->PrefetchSpriteCovering(*picture);
 }
 
 void ChooseDifficultyDialog::OnBtnClicked_ChooseNormal() { StartNewGame(false); }

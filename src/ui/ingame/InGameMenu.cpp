@@ -118,6 +118,11 @@ void InGameMenu::SetDialogVisible(DialogID dialogId, bool isVisible, bool setTim
         if (GameObject* dialog = item.obj.Get())
             dialog->SetActive(isVisible && item.id == dialogId);
     if (setTimeScale) runtime().Clock().SetTimeScale(isVisible ? 0.f : 1.f);
+    const bool leadsToMenu = dialogId == DialogID::Fail || dialogId == DialogID::Victory ||
+                             dialogId == DialogID::Pause || dialogId == DialogID::Result;
+    if (isVisible && leadsToMenu && m_menuBackground)
+        if (Renderer* renderer = runtime().FindModule<Renderer>())
+            renderer->PrefetchSpriteCovering(*m_menuBackground);
 }
 
 bool InGameMenu::IsDialogVisible(DialogID dialogId) const {

@@ -16,6 +16,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WorldLocal.h"
+#include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/PrepareWhileIdle.h"
 
@@ -61,6 +62,9 @@ public:
     // control mode is active.
     engine::Ref<engine::GameObject> m_buttonsControl;
     engine::Ref<engine::GameObject> m_joystickControl;
+    // The main menu's background: made ahead when a dialog that leads to the menu opens
+    // (failure, victory, pause, result), so that the menu's first frame does not rasterise it.
+    engine::SpritePtr m_menuBackground;
     // The extra-life notice and how long it stays, in seconds of real time.
     engine::Ref<engine::GameObject> m_notiExtraLife;
     float m_notiExtraLifeDur = 0.f;
