@@ -65,6 +65,8 @@ public:
 
     void DrawBanner(engine::Renderer& renderer, const engine::RectF& bar) override;
     void DrawCard(engine::Renderer& renderer, const engine::AdCard& card) override;
+    // Both cards start with a fill of the whole screen.
+    bool CardCoversScreen() const override { return true; }
 
 private:
     void DrawInterstitial(engine::Renderer& renderer, const engine::AdCard& card);

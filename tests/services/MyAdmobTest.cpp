@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -332,6 +333,34 @@ TEST_F(MyAdmobTest, CardsAndBannerAreDrawnOverTheGame) {
     EXPECT_EQ(renderer.ReadPixel(300, 300), Color::FromHex("#FFF3D6")) << "the card";
     EXPECT_NE(renderer.ReadPixel(4, 300), game) << "the backdrop";
     SaveShot(renderer, "ads_interstitial.png");
+}
+
+// Made ready ahead (the menu does it while idle), the interstitial draws nothing then, and the
+// frame that shows it rasterises none of its pictures on the main thread.
+TEST_F(MyAdmobTest, AnInterstitialPreparedAheadShowsWithItsPicturesMade) {
+    Renderer& renderer = h.rt.Module<Renderer>();
+    RenderOptions o;
+    o.headless = true;
+    ASSERT_TRUE(renderer.Open(o));
+    const Color game = Color::FromHex("#2A6473");
+    renderer.SetClearColor(game);
+    auto atlas = SpriteAtlas::Load(std::string(MT_ASSET_DIR) + "/art");
+    ASSERT_TRUE(atlas);
+    Create(atlas);
+    h.RunFor(1.2f, 0.1f);  // loaded; the banner drawn
+    ads.PrepareInterstitial();
+    EXPECT_GT(renderer.SpritePrefetchesPending(), 3u);
+    for (int i = 0; i < 1000 && renderer.SpritePrefetchesPending() > 0; ++i) {
+        SDL_Delay(2);
+        h.Run(1);
+    }
+    h.Run(1);
+    EXPECT_EQ(renderer.ReadPixel(4, 300), game) << "nothing of the card is drawn ahead";
+    const std::uint64_t rasterised = renderer.SpriteRasterisations();
+    admob->ShowInterstitialAds();
+    h.Run(2);
+    EXPECT_NE(renderer.ReadPixel(4, 300), game) << "the card is up";
+    EXPECT_EQ(renderer.SpriteRasterisations(), rasterised);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ public:
     virtual void DrawBanner(Renderer& renderer, const RectF& bar) = 0;
     // The full-screen card, drawn after the banners.
     virtual void DrawCard(Renderer& renderer, const AdCard& card) = 0;
+    // Whether DrawCard covers the whole screen with opaque pixels: what is beneath is then
+    // not seen, and its pictures may come late (Renderer::SetOverlayCovers).
+    virtual bool CardCoversScreen() const { return false; }
 };
 
 }  // namespace engine

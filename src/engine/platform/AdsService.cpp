@@ -323,6 +323,16 @@ void AdsService::Draw(Renderer& renderer) {
     m_painter->DrawCard(renderer, card);
 }
 
+void AdsService::PrepareInterstitial() {
+    Renderer* renderer = FindRenderer();
+    if (!m_painter || !renderer || m_card) return;
+    AdCard card;
+    card.format = AdFormat::Interstitial;
+    card.layout = CardLayout();
+    card.secondsLeft = card.lengthSeconds = m_settings.interstitialCloseSeconds;
+    renderer->PrefetchScreenDraws([&] { m_painter->DrawCard(*renderer, card); });
+}
+
 // --- Layout ----------------------------------------------------------------------------------
 
 Renderer* AdsService::FindRenderer() const {
@@ -335,6 +345,8 @@ void AdsService::EnsureOverlay() {
     if (!r) return;
     m_overlayRenderer = r;
     m_overlayId = r->AddOverlay([this](Renderer& renderer) { Draw(renderer); }, kOverlayOrder);
+    r->SetOverlayCovers(m_overlayId,
+                        [this] { return m_card && m_painter && m_painter->CardCoversScreen(); });
 }
 
 float AdsService::Scale() const {

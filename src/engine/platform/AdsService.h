@@ -92,6 +92,11 @@ public:
     // none is running).
     float CountdownSecondsLeft() const;
 
+    // Has the interstitial card's pictures made ahead on worker threads, at the sizes its
+    // painter draws them (Renderer::PrefetchScreenDraws), so that the frame that shows it does
+    // not wait for them. Nothing while a card is up or without a painter.
+    void PrepareInterstitial();
+
     // --- Tests and diagnostics --------------------------------------------------------------
     // The next `count` loads fail with "no fill", whatever the failure probability.
     void FailNextLoads(int count) { m_failNextLoads = count < 0 ? 0 : count; }

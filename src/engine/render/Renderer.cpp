@@ -357,10 +357,15 @@ void Renderer::Unregister(Camera& c) { Detach(c, m_cameras); }
 
 int Renderer::AddOverlay(std::function<void(Renderer&)> draw, int order) {
     int id = m_nextOverlayId++;
-    m_overlays.push_back({id, order, std::move(draw)});
+    m_overlays.push_back({id, order, std::move(draw), nullptr});
     std::stable_sort(m_overlays.begin(), m_overlays.end(),
                      [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     return id;
+}
+
+void Renderer::SetOverlayCovers(int id, std::function<bool()> covers) {
+    for (Overlay& o : m_overlays)
+        if (o.id == id) o.covers = std::move(covers);
 }
 
 void Renderer::RemoveOverlay(int id) {
@@ -747,9 +752,25 @@ void Renderer::DrawFrame() {
         SetDrawColor(m_clearColor);
         SDL_RenderClear(m_sdl);
     }
+    // Beneath a covering overlay, missing pictures are made on workers (the backdrop, drawn
+    // with holes then, is drawn whole again once they are there).
+    m_coveringOverlay = -1;
+    if (m_mode == Mode::Windowed && m_textures)
+        for (const Overlay& o : m_overlays)
+            if (o.covers && o.covers()) {
+                m_coveringOverlay = o.id;
+                break;
+            }
+    const std::uint64_t deferred = m_textures ? m_textures->Deferred() : 0;
+    if (m_coveringOverlay >= 0) m_textures->SetDeferMisses(true);
     if (camera) DrawWorld(*camera);
     ApplyClip(nullptr);
     DrawOverlays();
+    if (m_coveringOverlay >= 0) {
+        m_textures->SetDeferMisses(false);
+        if (m_textures->Deferred() != deferred && m_backdrop) m_backdrop->Release();
+        m_coveringOverlay = -1;
+    }
     SDL_SetRenderTarget(m_sdl, m_screenTarget);
     ApplyClip(nullptr);
 }
@@ -807,6 +828,7 @@ void Renderer::DrawOverlays() {
         auto it = std::find_if(m_overlays.begin(), m_overlays.end(),
                                [id](const Overlay& o) { return o.id == id; });
         if (it == m_overlays.end() || !it->draw) continue;
+        if (id == m_coveringOverlay) m_textures->SetDeferMisses(false);  // it is seen
         auto draw = it->draw;  // the overlay may remove itself while it runs
         draw(*this);
     }

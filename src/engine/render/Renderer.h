@@ -163,6 +163,12 @@ public:
     // from the next frame.
     int AddOverlay(std::function<void(Renderer&)> draw, int order = 0);
     void RemoveOverlay(int id);
+    // `covers`, asked as each frame starts to draw, answers whether overlay `id` will cover
+    // the whole screen with opaque pixels in this frame (a full-screen advertisement). In a
+    // window, the pictures of what is drawn before it that are not made yet are then made on
+    // worker threads instead of holding up the frame: nobody sees them (a scene loaded behind
+    // the advertisement is ready when it closes). Off-screen nothing is deferred.
+    void SetOverlayCovers(int id, std::function<bool()> covers);
     // Draws `sprite` stretched over `dst` (render pixels), tinted by `color` (its alpha is
     // the opacity), `greyAmount` 0..1 towards greyscale, turned `angle` degrees
     // counter-clockwise about the rectangle's centre. No-op when not drawing.
@@ -327,8 +333,10 @@ private:
         int id;
         int order;
         std::function<void(Renderer&)> draw;
+        std::function<bool()> covers;
     };
     std::vector<Overlay> m_overlays;
+    int m_coveringOverlay = -1;  // this frame's covering overlay, while drawing beneath it
     std::vector<int> m_overlayIds;  // DrawOverlays' list, kept for its room
     int m_nextOverlayId = 1;
 };

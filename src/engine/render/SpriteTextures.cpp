@@ -206,7 +206,7 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     if (file.failed) return nullptr;
     int bucket = BucketOf(file, drawPixels);
     if (m_prefetchOnly) {
-        PrefetchBucket(sprite.File(), file, bucket);
+        PrefetchBucket(sprite.File(), file, bucket, grey);
         return nullptr;
     }
     if (bucket > kExactAbove) bucket = SettledBucket(file, sprite.File(), bucket);
@@ -267,7 +267,8 @@ void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
     PrefetchBucket(sprite.File(), file, BucketOf(file, drawPixels));
 }
 
-void SpriteTextures::PrefetchBucket(const std::string& path, const File& file, int bucket) {
+void SpriteTextures::PrefetchBucket(const std::string& path, const File& file, int bucket,
+                                    bool grey) {
     if (Has(path, bucket)) return;
     if (bucket > kExactAbove) {
         // Only the latest exact size asked for ahead is kept (the window changed meanwhile).
@@ -287,13 +288,15 @@ void SpriteTextures::PrefetchBucket(const std::string& path, const File& file, i
     for (Job& job : m_pending)
         if (job.bucket == bucket && job.path == path) {
             job.released = false;  // wanted again before its worker was done
+            job.grey = job.grey || grey;
             return;
         }
     ++m_prefetches;
     // The worker gets its own copy of the file: the decoders keep no shared state.
     m_pending.push_back({path, bucket,
                          std::async(std::launch::async, Decode, file.bytes, file.svg,
-                                    file.natural, bucket)});
+                                    file.natural, bucket),
+                         false, grey});
 }
 
 void SpriteTextures::Release(const Sprite& sprite) {
@@ -377,12 +380,13 @@ void SpriteTextures::EndFrame() {
         }
         std::string path = it->path;
         int bucket = it->bucket;
+        const bool grey = it->grey;
         SDL_Surface* s = it->surface.get();
         m_pending.erase(it);
         Texture& t = Slot(path, bucket);
         if (t.normal) {
             SDL_FreeSurface(s);
-        } else if (Fill(t, s, false, path)) {
+        } else if (Fill(t, s, grey, path)) {
             t.lastUsed = m_frame;
             t.prefetched = true;
         } else {

@@ -133,8 +133,8 @@ private:
     // The raster to use for an exact long side `exact`: itself once it has settled.
     int SettledBucket(File& file, const std::string& path, int exact);
     File& LoadFile(const std::string& path);
-    // Prefetch of the raster `bucket` of `file` (at `path`).
-    void PrefetchBucket(const std::string& path, const File& file, int bucket);
+    // Prefetch of the raster `bucket` of `file` (at `path`), with its grey copy when `grey`.
+    void PrefetchBucket(const std::string& path, const File& file, int bucket, bool grey = false);
     SDL_Surface* MakeSurface(const File& file, int bucket);
     SDL_Texture* Upload(SDL_Surface* surface);
     // The texture for (file, bucket) from its raster: false when it cannot be made.
@@ -182,6 +182,7 @@ private:
         int bucket = 0;
         std::future<SDL_Surface*> surface;
         bool released = false;  // no longer wanted: freed, not uploaded, once done
+        bool grey = false;      // its grey copy is made with it when uploaded
     };
     std::vector<Job> m_pending;
 };

@@ -1,10 +1,13 @@
 #include "ui/frontend/MainMenu.h"
 
+#include <iterator>
+
 #include "audio/MyAudioManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/AdsService.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIButton.h"
@@ -62,9 +65,13 @@ void MainMenu::Update() {
     GameObject* const popups[] = {m_chooseModePopup.Get(), m_changeAvatarDialog.Get(),
                                   m_settingsPopup.Get(), m_leaderboardPopup.Get(),
                                   m_guidePopup.Get()};
+    const bool wasPreparing = !m_preparing.Done(std::size(popups));
     m_preparing.Step(runtime().FindModule<Renderer>(), popups, [](GameObject& popup) {
         if (auto* avatars = popup.GetComponent<ChangeAvatarDialog>()) avatars->SetUpButtonsAhead();
     });
+    // Then the interstitial that comes with a new game.
+    if (wasPreparing && m_preparing.Done(std::size(popups)))
+        if (AdsService* ads = runtime().FindModule<AdsService>()) ads->PrepareInterstitial();
     const Input* input = runtime().FindModule<Input>();
     if (!input || !input->BackPressed()) return;
     if (ConfirmDialog::TakeBackPress(runtime())) return;

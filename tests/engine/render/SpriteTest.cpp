@@ -291,6 +291,43 @@ TEST_F(SpriteFixture, AReleasedPictureStillDrawnIsKept) {
     EXPECT_EQ(renderer.SpriteTextureBytes(), 0u);
 }
 
+// In a window, what is drawn beneath an overlay that covers the whole screen in this frame (a
+// full-screen advertisement) has its missing pictures made on worker threads; the cover's own
+// are made at once, and beneath no cover a picture is made at once as anywhere.
+TEST_F(SpriteFixture, PicturesBeneathACoveringOverlayAreMadeOnWorkers) {
+    Runtime rt(1);
+    Renderer& window = rt.Module<Renderer>();
+    RenderOptions o;
+    o.width = 320;
+    o.height = 180;
+    if (!window.Open(o)) GTEST_SKIP() << "no window can be opened here";
+    SpritePtr scene = DetailedSprite("scene", "#FF0000"), card = DetailedSprite("card", "#00FF00");
+    SpritePtr later = DetailedSprite("later", "#0000FF");
+    bool covering = true, withLater = false;
+    window.AddOverlay([&](Renderer& r) {
+        r.DrawSpriteScreen(*scene, {0, 0, 320, 180});
+        if (withLater) r.DrawSpriteScreen(*later, {0, 0, 100, 100});
+    });
+    const int cover = window.AddOverlay(
+        [&](Renderer& r) {
+            if (covering) r.DrawSpriteScreen(*card, {0, 0, 320, 180});
+        },
+        10);
+    window.SetOverlayCovers(cover, [&] { return covering; });
+    rt.RunFrames(1, 1.f / 60.f);
+    EXPECT_EQ(window.SpriteRasterisations(), 1u) << "the cover's own picture, at once";
+    EXPECT_EQ(window.SpritePrefetches(), 1u) << "the scene's, on a worker";
+    for (int i = 0; i < 500 && window.SpritePrefetchesPending() > 0; ++i) {
+        SDL_Delay(2);
+        rt.RunFrames(1, 1.f / 60.f);
+    }
+    covering = false;
+    withLater = true;
+    rt.RunFrames(1, 1.f / 60.f);
+    EXPECT_EQ(window.SpriteRasterisations(), 2u) << "only the later one, uncovered, at once";
+    EXPECT_EQ(window.SpritePrefetches(), 1u);
+}
+
 TEST_F(SpriteFixture, ALargePictureChangingSizeIsNotRasterisedOnEveryFrame) {
     SpritePtr s = DetailedSprite("red", "#FF0000");
     float size = 1100.f;  // above the power-of-two sizes: rasterised exactly
