@@ -26,9 +26,14 @@ using bench::SceneGame;
 
 namespace {
 
-// The scene, afresh, five seconds after it was loaded.
+// The scene, afresh, five seconds after it was loaded (the level started from its dialog, as
+// the player does).
 void Load(SceneGame& game, int scene) {
     game.Rt().LoadSceneNow(scene);
+    if (scene == SceneIdDefine::PLAY_SCENE_ID) {
+        game.Frames(2);
+        InGameMenu::Instance->SetDialogVisible(InGameMenu::DialogID::Start, false, true);
+    }
     game.Frames(300);
 }
 

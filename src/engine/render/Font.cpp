@@ -22,8 +22,6 @@ bool AcquireTtf() {
     return false;
 }
 
-constexpr size_t kMaxOpenSizes = 12;
-
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
@@ -45,7 +43,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     }
     static std::atomic<std::uint64_t> nextId{1};
     f->m_id = nextId++;
-    f->m_sizes[16] = probe;
+    f->m_sizes[16] = {probe, 0};
     return f;
 }
 
@@ -67,28 +65,35 @@ std::string Font::DefaultPath(bool bold, const std::string& assetDir) {
 }
 
 Font::~Font() {
-    for (auto& [size, face] : m_sizes) TTF_CloseFont(face);
+    for (auto& [size, open] : m_sizes) TTF_CloseFont(open.face);
     TTF_Quit();
 }
 
 TTF_Font* Font::AtSize(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
     auto it = m_sizes.find(pixelSize);
-    if (it != m_sizes.end()) return it->second;
-    // A window being resized asks for many sizes in turn: keep only a handful open.
+    if (it != m_sizes.end()) {
+        it->second.lastUse = ++m_uses;
+        return it->second.face;
+    }
+    // Best-fit texts try several sizes, and a window being resized asks for many in turn: the
+    // size used longest ago is closed (its glyphs with it).
     if (m_sizes.size() >= kMaxOpenSizes) {
-        for (auto& [size, face] : m_sizes) TTF_CloseFont(face);
-        m_sizes.clear();
+        auto oldest = std::min_element(
+            m_sizes.begin(), m_sizes.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        TTF_CloseFont(oldest->second.face);
+        m_sizes.erase(oldest);
     }
     TTF_Font* face = Open(pixelSize);
     if (!face) {
         if (!m_reportedFailure)
-            Log::Error("font cannot be opened at " + std::to_string(pixelSize) + " px: " +
-                       m_path + " (" + TTF_GetError() + ")");
+            Log::Error("font cannot be opened at " + std::to_string(pixelSize) + " px: " + m_path +
+                       " (" + TTF_GetError() + ")");
         m_reportedFailure = true;
         return nullptr;
     }
-    m_sizes[pixelSize] = face;
+    m_sizes[pixelSize] = {face, ++m_uses};
     return face;
 }
 

@@ -26,8 +26,13 @@ public:
     // A process-unique number, part of the text cache's key.
     std::uint64_t Id() const { return m_id; }
     // The face at `pixelSize` pixels per em (1..1024), opened on first use from the file's
-    // bytes read by Load; nullptr (logged once) if FreeType refuses that size. Owned by this font.
+    // bytes read by Load; nullptr (logged once) if FreeType refuses that size. Owned by this
+    // font, which keeps the sizes used most recently open (each with its glyphs): a face may
+    // be closed by a later call that opens another size.
     TTF_Font* AtSize(int pixelSize);
+    // How many sizes are open at most.
+    static constexpr size_t kMaxOpenSizes = 24;
+    bool IsOpen(int pixelSize) const { return m_sizes.count(pixelSize) > 0; }
 
 private:
     Font() = default;
@@ -37,7 +42,12 @@ private:
     std::uint64_t m_id = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> m_bytes{nullptr, nullptr};
     size_t m_byteCount = 0;
-    std::map<int, TTF_Font*> m_sizes;
+    struct OpenSize {
+        TTF_Font* face;
+        std::uint64_t lastUse;
+    };
+    std::map<int, OpenSize> m_sizes;
+    std::uint64_t m_uses = 0;
     bool m_reportedFailure = false;
 };
 

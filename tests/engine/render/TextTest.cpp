@@ -123,6 +123,24 @@ TEST(FontTest, SizesOpenFromTheBytesReadAtLoad) {
     }
 }
 
+// Past the open sizes' limit the size used longest ago is closed, not those in use: a dialog's
+// sizes stay open while best-fit texts elsewhere try others.
+TEST(FontTest, TheSizeUsedLongestAgoIsClosedFirst) {
+    std::shared_ptr<Font> font = Font::Load(Font::DefaultPath(false));
+    ASSERT_NE(font, nullptr);
+    const int kept = 20, first = 21;
+    font->AtSize(kept);
+    const int last = first + int(Font::kMaxOpenSizes) - 1;  // two past the limit
+    for (int px = first; px <= last; ++px) {
+        font->AtSize(px);
+        font->AtSize(kept);  // in use all along
+    }
+    EXPECT_FALSE(font->IsOpen(16)) << "the size opened at load, never used since";
+    EXPECT_FALSE(font->IsOpen(first));
+    for (int px : {kept, first + 1, last}) EXPECT_TRUE(font->IsOpen(px)) << px;
+    EXPECT_NE(font->AtSize(first), nullptr) << "a closed size opens again";
+}
+
 TEST_F(RenderFixture, WorldTextSitsAtItsAnchor) {
     Open();
     MakeCamera(3.6f, {}, kBlack);  // 100 px per unit, origin at (640, 360)
