@@ -18,6 +18,10 @@ void LocalizationText::Start() {
     m_listening = manager;
 }
 
+void LocalizationText::OnPrepareHidden() {
+    if (!m_listening) Refresh();  // after its first run it keeps itself up to date
+}
+
 void LocalizationText::OnDestroy() {
     if (LanguageManager* manager = m_listening.Get())
         manager->ChangeLanguageEvent.Remove(m_subscription);

@@ -32,6 +32,9 @@ public:
 
     // Leaves the language-changed listeners.
     void OnDestroy() override;
+    // Before its first run, fills the widget, so that a closed popup's label is measured with
+    // its words.
+    void OnPrepareHidden() override;
     // Refreshes once, then follows language changes if a manager lives.
     void Start() override;
     // The language-changed listener: refreshes.

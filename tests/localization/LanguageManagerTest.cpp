@@ -14,11 +14,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/state/GameStorage.h"
 #include "localization/LanguageButton.h"
@@ -111,6 +113,27 @@ TEST_F(LanguageTest, LabelsShowTheirTextWithParametersOrNothing) {
     resume.SetId(TextID::MSG_END_LEVEL);
     resume.SetParam("75", 0, true);
     EXPECT_EQ(Shown(resume), "Hoàn thành màn chơi. Đã đạt 75%.");
+}
+
+// A label of a popup closed before its first frame is filled when the popup is made ready
+// ahead (in the stored language and its font, so it is measured as it will be drawn); once
+// shown it keeps itself up to date as before.
+TEST_F(LanguageTest, AClosedPopupsLabelsAreFilledWhenItIsPreparedAhead) {
+    LanguageManager& manager = Manager();
+    GameStorage::SetLanguage(1);
+    UIImage& popup = CreateImage(canvas.gameObject(), "Popup", nullptr);
+    UIText& text = CreateText(popup.gameObject(), "Label", "unset", 28.f);
+    LocalizationText& label = AddLocalizationText(text, TextID::TEXT_OKEY);
+    popup.gameObject().SetActive(false);
+    EXPECT_EQ(Shown(label), "unset");
+    canvas.PrepareHidden(popup.gameObject(), h.rt.Module<Renderer>());
+    EXPECT_EQ(Shown(label), "Đồng Ý");
+    EXPECT_EQ(text.font, manager.GetFont());
+    popup.gameObject().SetActive(true);
+    h.Run(1);
+    GameStorage::SetLanguage(0);
+    manager.ChangeLanguageEvent.Invoke();
+    EXPECT_EQ(Shown(label), "Okay") << "it follows the language once it has run";
 }
 
 TEST_F(LanguageTest, LabelsShowEveryTextOfTheTableInBothLanguages) {

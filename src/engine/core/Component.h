@@ -59,6 +59,10 @@ public:
     virtual void OnDisable() {}
     // Called once when the component is destroyed, at the end of the frame of the request.
     virtual void OnDestroy() {}
+    // Its object's view is being made ready while hidden (Canvas::PrepareHidden), before the
+    // view's graphics are: a component that fills a widget when it first runs may fill it
+    // now, so that what it will show is measured ahead. Nothing by default.
+    virtual void OnPrepareHidden() {}
     // Contacts of this object's colliders, delivered after the physics step that found them.
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}

@@ -420,6 +420,7 @@ void Canvas::PrepareWalk(int index, const UIFrame& parentFrame, const UIRenderSt
     UIRenderState state = parent;
     state.frame = e.rect ? RectTransform::ChildFrame(parentFrame, *e.rect) : parentFrame;
     state.rect = state.frame.Screen();
+    for (const auto& c : e.object->Components()) c->OnPrepareHidden();
     for (int i = e.firstGraphic; i < e.endGraphic; ++i)
         if (UIGraphic* g = m_treeGraphics[size_t(i)]; g->Enabled()) g->Prepare(renderer, state);
     for (int c = index + 1; c < e.end; c = m_tree[size_t(c)].end)
