@@ -23,6 +23,7 @@
 #include "game/state/SceneIdDefine.h"
 #include "scenes/SceneContext.h"
 #include "support/FakeGameService.h"
+#include "support/GameScene.h"
 #include "support/Harness.h"
 #include "ui/frontend/MainMenu.h"
 #include "ui/ingame/InGameMenu.h"
@@ -135,63 +136,53 @@ TEST(MenuFlowScenarioTest, TheGuideOptionOpensTheFirstMenuOnTheGuideOnly) {
     GameStorage::UseStore(nullptr);
 }
 
+// The game's scenes drawn off-screen, with a store in memory, as the benchmarks play them.
+struct DrawnScenes {
+    testing_support::MemoryStore store;
+    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
+    Runtime rt{7};
+    Renderer& renderer = rt.Module<Renderer>();
+    DrawnScenes() {
+        RenderOptions o;
+        o.headless = true;
+        EXPECT_TRUE(renderer.Open(o));
+        rt.Module<Input>();
+        rt.Module<Audio>().SetOutput(Audio::Output::None);
+        RegisterScenes(rt, ctx);
+    }
+};
+
 // While the difficulty popup is up, the play scene's backgrounds not drawn yet are made on
 // worker threads at the size that covers the window, so that the first level's first frame
 // finds its picture made (the menu's own background is one of them and is not made again).
 TEST(MenuFlowScenarioTest, TheDifficultyPopupHasThePlayBackgroundsMadeAhead) {
-    std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
-    GameStorage::UseStore(prefs.get());
-    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
-    {
-        Runtime rt(7);
-        RenderOptions o;
-        o.headless = true;
-        ASSERT_TRUE(rt.Module<Renderer>().Open(o));
-        rt.Module<Input>();
-        rt.Module<Audio>().SetOutput(Audio::Output::None);
-        RegisterScenes(rt, ctx);
-        rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
-        rt.RunFrames(30, 1.f / 60.f);
-        Renderer& renderer = rt.Module<Renderer>();
-        const std::uint64_t before = renderer.SpritePrefetches();
-        MainMenu::Instance->OnBtnClicked_NewGame();
-        rt.RunFrames(2, 1.f / 60.f);
-        EXPECT_EQ(renderer.SpritePrefetches(), before + 2);
-    }
-    GameStorage::UseStore(nullptr);
+    DrawnScenes game;
+    game.rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
+    game.rt.RunFrames(30, 1.f / 60.f);
+    const std::uint64_t before = game.renderer.SpritePrefetches();
+    MainMenu::Instance->OnBtnClicked_NewGame();
+    game.rt.RunFrames(2, 1.f / 60.f);
+    EXPECT_EQ(game.renderer.SpritePrefetches(), before + 2);
 }
 
 // Back to the menu from the pause dialog: the menu's background was made while the dialog was
 // up, so the menu's first frames rasterise nothing (its other pictures are still made).
 TEST(MenuFlowScenarioTest, TheMenuComesBackWithItsBackgroundMadeAhead) {
-    std::unique_ptr<Prefs> prefs = Prefs::OpenInMemory();
-    GameStorage::UseStore(prefs.get());
-    SceneContext ctx = LoadSceneContext(MT_ASSET_DIR);
-    {
-        Runtime rt(7);
-        RenderOptions o;
-        o.headless = true;
-        ASSERT_TRUE(rt.Module<Renderer>().Open(o));
-        rt.Module<Input>();
-        rt.Module<Audio>().SetOutput(Audio::Output::None);
-        RegisterScenes(rt, ctx);
-        rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
-        rt.RunFrames(300, 1.f / 60.f);  // the banner has come up
-        rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
-        rt.RunFrames(240, 1.f / 60.f);
-        Renderer& renderer = rt.Module<Renderer>();
-        InGameMenu::Instance->OnBtnClicked_Pause();
-        for (int i = 0; i < 500 && renderer.SpritePrefetchesPending() > 0; ++i) {
-            SDL_Delay(2);
-            rt.RunFrames(1, 1.f / 60.f);
-        }
-        rt.RunFrames(2, 1.f / 60.f);
-        const std::uint64_t before = renderer.SpriteRasterisations();
-        rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
-        rt.RunFrames(3, 1.f / 60.f);
-        EXPECT_EQ(renderer.SpriteRasterisations(), before);
+    DrawnScenes game;
+    game.rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
+    game.rt.RunFrames(300, 1.f / 60.f);  // the banner has come up
+    game.rt.LoadSceneNow(SceneIdDefine::PLAY_SCENE_ID);
+    game.rt.RunFrames(240, 1.f / 60.f);
+    InGameMenu::Instance->OnBtnClicked_Pause();
+    for (int i = 0; i < 500 && game.renderer.SpritePrefetchesPending() > 0; ++i) {
+        SDL_Delay(2);
+        game.rt.RunFrames(1, 1.f / 60.f);
     }
-    GameStorage::UseStore(nullptr);
+    game.rt.RunFrames(2, 1.f / 60.f);
+    const std::uint64_t before = game.renderer.SpriteRasterisations();
+    game.rt.LoadSceneNow(SceneIdDefine::MAIN_MENU_SCENE_ID);
+    game.rt.RunFrames(3, 1.f / 60.f);
+    EXPECT_EQ(game.renderer.SpriteRasterisations(), before);
 }
 
 }  // namespace

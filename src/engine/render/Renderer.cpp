@@ -710,12 +710,9 @@ void Renderer::Render(Runtime&) {
         m_textures->SetDeferMisses(m_deferMissing && m_framesDrawn == 0);
         m_textures->SetStandInSizes(m_deferMissing);
     }
-    const std::uint64_t deferred = m_textures ? m_textures->Deferred() : 0;
-    DrawFrame();
+    const bool whole = DrawFrame();
     if (m_mode == Mode::Texture) {
         SDL_SetRenderTarget(m_sdl, nullptr);  // the host draws on its screen again
-        const bool whole = !m_textures || m_textures->Deferred() == deferred;
-        if (!whole) m_backdrop->Release();  // it has holes where pictures are still coming
         if (whole || m_framesDrawn > 0) ++m_framesDrawn;
         if (m_textures) m_textures->EndFrame();
         return;
@@ -742,7 +739,7 @@ void Renderer::ReturnFreedMemory() {
 #endif
 }
 
-void Renderer::DrawFrame() {
+bool Renderer::DrawFrame() {
     RefreshOutputSize();
     SDL_SetRenderTarget(m_sdl, m_screenTarget);
     ApplyClip(nullptr);
@@ -752,8 +749,7 @@ void Renderer::DrawFrame() {
         SetDrawColor(m_clearColor);
         SDL_RenderClear(m_sdl);
     }
-    // Beneath a covering overlay, missing pictures are made on workers (the backdrop, drawn
-    // with holes then, is drawn whole again once they are there).
+    // Beneath a covering overlay, missing pictures are made on workers.
     m_coveringOverlay = -1;
     if (m_mode == Mode::Windowed && m_textures)
         for (const Overlay& o : m_overlays)
@@ -766,13 +762,15 @@ void Renderer::DrawFrame() {
     if (camera) DrawWorld(*camera);
     ApplyClip(nullptr);
     DrawOverlays();
-    if (m_coveringOverlay >= 0) {
-        m_textures->SetDeferMisses(false);
-        if (m_textures->Deferred() != deferred && m_backdrop) m_backdrop->Release();
-        m_coveringOverlay = -1;
-    }
+    if (m_coveringOverlay >= 0) m_textures->SetDeferMisses(false);
+    m_coveringOverlay = -1;
     SDL_SetRenderTarget(m_sdl, m_screenTarget);
     ApplyClip(nullptr);
+    // A frame drawn without some pictures, or with a stand-in size, left the backdrop with
+    // holes: it is drawn whole again once they are there.
+    const bool whole = !m_textures || m_textures->Deferred() == deferred;
+    if (!whole && m_backdrop) m_backdrop->Release();
+    return whole;
 }
 
 bool Renderer::CoversTarget(const RectF& r) const {

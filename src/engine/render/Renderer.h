@@ -267,7 +267,8 @@ public:
     std::uint64_t SpritePrefetches() const;
 
 private:
-    void DrawFrame();
+    // Answers whether the frame had every picture as it will be (none deferred or stood in).
+    bool DrawFrame();
     void DrawWorld(const Camera& camera);
     bool CoversTarget(const RectF& rect) const;
     // Fills `area` with `color`, replacing what is there (a clear when it covers the target:

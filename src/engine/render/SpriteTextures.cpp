@@ -62,19 +62,27 @@ int SpriteTextures::SettledBucket(File& file, const std::string& path, int exact
 
 namespace {
 
-// Every pixel the same (colour and alpha).
-bool OneColour(SDL_Surface* s) {
+// Whether `each` holds for every pixel of a 32-bit surface (false for other layouts, which
+// are rare here).
+template <typename Pred>
+bool EveryPixel(SDL_Surface* s, Pred each) {
     if (!s || !s->format || s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return false;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
-    bool same = true;
-    for (int y = 0; y < s->h && same; ++y) {
+    bool all = true;
+    for (int y = 0; y < s->h && all; ++y) {
         const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                           y * s->pitch);
-        same = std::all_of(px, px + s->w, [first](Uint32 p) { return p == first; });
+        all = std::all_of(px, px + s->w, each);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return same;
+    return all;
+}
+
+// Every pixel the same (colour and alpha).
+bool OneColour(SDL_Surface* s) {
+    if (!s || !s->pixels) return false;
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    return EveryPixel(s, [first](Uint32 p) { return p == first; });
 }
 
 }  // namespace
@@ -132,24 +140,8 @@ namespace {
 
 bool AllOpaque(SDL_Surface* s) {
     if (!s || !s->format || !s->format->Amask) return s != nullptr;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
     const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        if (s->format->BytesPerPixel == 4) {
-            const auto* px = reinterpret_cast<const Uint32*>(row);
-            for (int x = 0; x < s->w; ++x)
-                if ((px[x] & mask) != mask) {
-                    opaque = false;
-                    break;
-                }
-        } else {
-            opaque = false;  // other layouts are rare here: blend them
-        }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
+    return EveryPixel(s, [mask](Uint32 p) { return (p & mask) == mask; });  // else blended
 }
 
 }  // namespace

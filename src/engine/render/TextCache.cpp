@@ -74,16 +74,14 @@ const TextCache::Entry* TextCache::Find(Font& font, int pixelSize, std::string_v
                                                     SDL_Color{255, 255, 255, 255},
                                                     Uint32(key.wrap));
     ++m_rendered;
-    Entry e;
+    if (it == m_entries.end()) it = m_entries.emplace(std::move(key), Entry{}).first;
+    Entry& e = it->second;
+    e = Entry{};
     e.lastUsed = m_frame;
     if (!s) {
         // Kept as an empty entry so that the failure is logged once, not every frame.
         Log::Warning("text cannot be rendered (" + std::string(TTF_GetError()) + "): " +
-                     key.text.substr(0, 60));
-        if (it == m_entries.end())
-            m_entries.emplace(std::move(key), e);
-        else
-            it->second = e;
+                     it->first.text.substr(0, 60));
         return nullptr;
     }
     e.width = s->w;
@@ -92,19 +90,13 @@ const TextCache::Entry* TextCache::Find(Font& font, int pixelSize, std::string_v
     if (m_renderer && texture) e.texture = MakeTexture(m_renderer, s);
     // A text measured is often drawn in the same frame (fitted to its box): its raster waits
     // for that until the frame's end.
-    if (e.measuredOnly)
+    if (e.measuredOnly) {
         e.surface = s;
-    else
-        SDL_FreeSurface(s);
-    Entry* entry = nullptr;
-    if (it != m_entries.end()) {
-        it->second = e;
-        entry = &it->second;
+        m_measured.push_back(&e);
     } else {
-        entry = &m_entries.emplace(std::move(key), e).first->second;
+        SDL_FreeSurface(s);
     }
-    if (entry->surface) m_measured.push_back(entry);
-    return entry;
+    return &e;
 }
 
 void TextCache::DropMeasuredSurfaces() {

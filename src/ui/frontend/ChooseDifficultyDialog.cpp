@@ -1,7 +1,5 @@
 #include "ui/frontend/ChooseDifficultyDialog.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
