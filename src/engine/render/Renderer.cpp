@@ -683,20 +683,47 @@ void Renderer::DrawTextEntry(const TextCache::Entry& entry, Vec2 topLeft, Vec2 s
                 color.a);
 }
 
+Renderer::TextMade Renderer::TextMadeFor(const TextStyle& style, RectF box) {
+    return {std::max(1, int(std::lround(style.size))), style.wrap ? std::max(1, int(box.w)) : 0};
+}
+
+void Renderer::DrawTextPlaced(const TextCache::Entry& entry, const TextStyle& style, RectF box,
+                              float scale, Color color) {
+    float w = float(entry.width) * scale, h = float(entry.height) * scale;
+    float x = box.x + (box.w - w) * 0.5f * float(HorizontalPart(style.anchor));
+    float y = box.y + (box.h - h) * 0.5f * float(VerticalPart(style.anchor));
+    // Whole pixels keep the glyphs as crisp as they were rendered.
+    DrawTextEntry(entry, {std::round(x), std::round(y)}, {w, h}, color);
+}
+
 void Renderer::DrawTextScreen(std::string_view text, const TextStyle& style, RectF box,
                               Color color) {
     if (!m_sdl || m_prefetchOnly || text.empty() || !(color.a > 0.f)) return;
     Font* font = ResolveFont(style);
     if (!font) return;
-    int px = std::max(1, int(std::lround(style.size)));
-    int wrap = style.wrap ? std::max(1, int(box.w)) : 0;
-    const TextCache::Entry* e = m_texts.Get(*font, px, text, wrap, HorizontalPart(style.anchor));
-    if (!e || !e->texture) return;
-    float w = float(e->width), h = float(e->height);
-    float x = box.x + (box.w - w) * 0.5f * float(HorizontalPart(style.anchor));
-    float y = box.y + (box.h - h) * 0.5f * float(VerticalPart(style.anchor));
-    // Whole pixels keep the glyphs as crisp as they were rendered.
-    DrawTextEntry(*e, {std::round(x), std::round(y)}, {w, h}, color);
+    const TextMade made = TextMadeFor(style, box);
+    const TextCache::Entry* e =
+        m_texts.Get(*font, made.size, text, made.wrap, HorizontalPart(style.anchor));
+    if (e && e->texture) DrawTextPlaced(*e, style, box, 1.f, color);
+}
+
+bool Renderer::DrawTextScaledScreen(std::string_view text, const TextStyle& style, TextMade made,
+                                    float scale, RectF box, Color color) {
+    if (!m_sdl || m_prefetchOnly || text.empty() || !(scale > 0.f)) return false;
+    Font* font = ResolveFont(style);
+    const TextCache::Entry* e =
+        font ? m_texts.FindMade(*font, made.size, text, made.wrap, HorizontalPart(style.anchor))
+             : nullptr;
+    if (!e) return false;
+    if (color.a > 0.f) DrawTextPlaced(*e, style, box, scale, color);
+    return true;
+}
+
+void Renderer::PrepareTextScreen(std::string_view text, const TextStyle& style, RectF box) {
+    Font* font = m_sdl && !text.empty() ? ResolveFont(style) : nullptr;
+    if (!font) return;
+    const TextMade made = TextMadeFor(style, box);
+    m_texts.Prepare(*font, made.size, text, made.wrap, HorizontalPart(style.anchor));
 }
 
 // --- Frames and screenshots ---------------------------------------------------------------

@@ -187,6 +187,20 @@ public:
     // per em, broken at the box's width when `style.wrap`. No-op when not drawing.
     void DrawTextScreen(std::string_view text, const TextStyle& style, RectF box,
                         Color color = Color::White());
+    // How DrawTextScreen makes `text` for `box`: its em size and wrap width, render pixels.
+    struct TextMade {
+        int size = 0;
+        int wrap = 0;  // 0: broken at '\n' only
+    };
+    static TextMade TextMadeFor(const TextStyle& style, RectF box);
+    // Draws the texture DrawTextScreen made of `text` as `made` scaled by `scale` into `box`,
+    // placed by `style.anchor` (a label whose view grows or shrinks keeps its texture). Answers
+    // false, drawing nothing, when that texture is not there: nothing is rendered here.
+    bool DrawTextScaledScreen(std::string_view text, const TextStyle& style, TextMade made,
+                              float scale, RectF box, Color color = Color::White());
+    // Makes ahead the texture DrawTextScreen would draw in `box`, kept until it is drawn (a
+    // view made ready before it is shown).
+    void PrepareTextScreen(std::string_view text, const TextStyle& style, RectF box);
     // The size `text` takes in pixels (works without a drawing target too).
     Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.f);
     void FillRectScreen(RectF rect, Color color);
@@ -275,6 +289,9 @@ private:
     // the cheapest full-target pass).
     void FillOpaque(const RectF& area, Color color);
     void DrawOverlays();
+    // Draws a rendered text scaled by `scale`, placed in `box` by `style.anchor`.
+    void DrawTextPlaced(const TextCache::Entry& entry, const TextStyle& style, RectF box,
+                        float scale, Color color);
     void RefreshOutputSize();
     void ReleaseAllTextures();
     // Gives the C heap's free pages back to the system once it holds much more free memory

@@ -48,14 +48,37 @@ const TextCache::Entry* TextCache::Measure(Font& font, int pixelSize, std::strin
     return Find(font, pixelSize, text, wrapWidth, align, false);
 }
 
-const TextCache::Entry* TextCache::Find(Font& font, int pixelSize, std::string_view text,
-                                        int wrapWidth, int align, bool texture) {
+const TextCache::Entry* TextCache::Prepare(Font& font, int pixelSize, std::string_view text,
+                                           int wrapWidth, int align) {
+    Entry* e = Find(font, pixelSize, text, wrapWidth, align, true);
+    if (e) e->keepUntil = m_frame + kPreparedKeepFrames;
+    return e;
+}
+
+const TextCache::Entry* TextCache::FindMade(Font& font, int pixelSize, std::string_view text,
+                                            int wrapWidth, int align) {
     if (text.empty()) return nullptr;
-    Key key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align, std::string(text)};
+    auto it = m_entries.find(KeyOf(font, pixelSize, text, wrapWidth, align));
+    if (it == m_entries.end() || !it->second.texture) return nullptr;
+    it->second.lastUsed = m_frame;
+    it->second.keepUntil = 0;
+    return &it->second;
+}
+
+TextCache::Key TextCache::KeyOf(Font& font, int pixelSize, std::string_view text, int wrapWidth,
+                                int align) {
+    return Key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align, std::string(text)};
+}
+
+TextCache::Entry* TextCache::Find(Font& font, int pixelSize, std::string_view text,
+                                  int wrapWidth, int align, bool texture) {
+    if (text.empty()) return nullptr;
+    Key key = KeyOf(font, pixelSize, text, wrapWidth, align);
     auto it = m_entries.find(key);
     if (it != m_entries.end()) {
-        it->second.lastUsed = m_frame;
         Entry& e = it->second;
+        e.lastUsed = m_frame;
+        if (texture) e.keepUntil = 0;
         if (!(texture && e.measuredOnly)) return e.width > 0 ? &e : nullptr;
         if (e.surface) {  // measured in this frame: its raster is still there
             e.texture = MakeTexture(m_renderer, e.surface);
@@ -112,7 +135,7 @@ void TextCache::EndFrame() {
     ++m_frame;
     if (m_frame % 30 != 0) return;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (m_frame - it->second.lastUsed > kKeepFrames) {
+        if (m_frame - it->second.lastUsed > kKeepFrames && m_frame > it->second.keepUntil) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = m_entries.erase(it);
         } else {

@@ -2,7 +2,8 @@
 // a text only measured keeps its size and no texture.
 // A text is rendered in white (TTF_RenderUTF8_Blended) and coloured when drawn, so a colour
 // change or a fade costs nothing; a new text, font, size, wrap width or line alignment renders
-// a new texture. Textures not used for `kKeepFrames` frames are dropped.
+// a new texture. Textures not used for `kKeepFrames` frames are dropped; one made ahead for a
+// view not shown yet (Prepare) is kept until it is drawn, for up to `kPreparedKeepFrames`.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +23,14 @@ class Font;
 class TextCache {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
+    static constexpr std::uint64_t kPreparedKeepFrames = 60 * 60 * 10;
 
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr when there is no drawing target
         int width = 0;                   // pixels
         int height = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t keepUntil = 0;  // made ahead: kept till this frame unless drawn before
         bool measuredOnly = false;  // rendered for its size, no texture made yet
         SDL_Surface* surface = nullptr;  // a measured text's raster, kept to the frame's end
     };
@@ -51,11 +54,21 @@ public:
     const Entry* Measure(Font& font, int pixelSize, std::string_view text, int wrapWidth = 0,
                          int align = 0);
 
+    // Get's entry made ahead for a view not shown yet: kept until it is drawn (a Get or a
+    // Find), for up to kPreparedKeepFrames frames.
+    const Entry* Prepare(Font& font, int pixelSize, std::string_view text, int wrapWidth = 0,
+                         int align = 0);
+    // The entry of a text already made a texture, or nullptr: nothing is rendered.
+    const Entry* FindMade(Font& font, int pixelSize, std::string_view text, int wrapWidth = 0,
+                          int align = 0);
+
     // Ends a frame: drops the entries unused for more than kKeepFrames frames.
     void EndFrame();
     void Clear();
 
     size_t Size() const { return m_entries.size(); }
+    // The frame being drawn, counted by EndFrame.
+    std::uint64_t Frame() const { return m_frame; }
     // The pixels held by the textures, in bytes at four per pixel.
     std::size_t Bytes() const;
     // How many textures (or measurements) were rendered since the start.
@@ -73,8 +86,9 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
+    static Key KeyOf(Font& font, int pixelSize, std::string_view text, int wrapWidth, int align);
     // The entry of the text, rendered and made a texture (`texture`) as needed.
-    const Entry* Find(Font& font, int pixelSize, std::string_view text, int wrapWidth, int align,
+    Entry* Find(Font& font, int pixelSize, std::string_view text, int wrapWidth, int align,
                       bool texture);
     // Frees the rasters of the texts measured in the frame.
     void DropMeasuredSurfaces();

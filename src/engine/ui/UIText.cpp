@@ -69,6 +69,13 @@ int UITextFitGroup::Fit(const UIText* member, int ownPixels) {
     return smallest;
 }
 
+int UITextFitGroup::Peek(const UIText* member, int ownPixels) const {
+    int smallest = ownPixels;
+    for (const auto& [who, pixels] : m_members)
+        if (who != member) smallest = std::min(smallest, pixels);
+    return smallest;
+}
+
 void UITextFitGroup::Leave(const UIText* member) {
     std::erase_if(m_members, [member](const auto& m) { return m.first == member; });
 }
@@ -156,19 +163,50 @@ void UIText::Prepare(Renderer& renderer, const UIRenderState& state) {
     if (text.empty()) return;
     // Left out of its fit group: a text not shown when the view opens must not shrink the
     // others.
-    const int px = DrawnPixelSize(state, false);
-    renderer.MeasureText(text, StyleAt(float(px)));
+    int px = DrawnPixelSize(state, false);
+    if (bestFit && fitGroup) px = fitGroup->Peek(this, px);
+    const TextStyle style = StyleAt(float(px));
+    renderer.PrepareTextScreen(text, style, state.rect);
+    const Renderer::TextMade made = Renderer::TextMadeFor(style, state.rect);
+    m_restSize = made.size;
+    m_restWrap = made.wrap;
+    m_restScale = std::abs(state.frame.scale.y);
+}
+
+bool UIText::DrawScaled(Renderer& renderer, const UIRenderState& state, Color c) {
+    const float scale = std::abs(state.frame.scale.y);
+    const std::uint64_t frame = renderer.Texts().Frame();
+    const bool still = m_lastFrame + 1 == frame && scale == m_lastScale;
+    m_lastFrame = frame;
+    m_lastScale = scale;
+    if (still || m_restSize == 0 || !(m_restScale > 0.f) || scale == m_restScale) return false;
+    const TextStyle style = StyleAt(float(m_restSize));
+    const Renderer::TextMade made{m_restSize, m_restWrap};
+    const float k = scale / m_restScale;
+    const RectF box = state.rect;
+    if (shadowColor.a > 0.f && c.a > 0.f) {
+        Color sc = shadowColor;
+        sc.a *= c.a;
+        RectF sb{box.x + shadowOffset.x * scale, box.y + shadowOffset.y * scale, box.w, box.h};
+        if (!renderer.DrawTextScaledScreen(text, style, made, k, sb, sc)) return false;
+    }
+    return renderer.DrawTextScaledScreen(text, style, made, k, box, c);
 }
 
 void UIText::Draw(Renderer& renderer, const UIRenderState& state) {
     Color c = DrawColor(state);
     bool editing = clipToRect || m_caret >= 0 || m_scrollX != 0.f;
     if (text.empty() && !(editing && m_caretVisible)) return;
+    if (!editing && DrawScaled(renderer, state, c)) return;
     float scale = std::abs(state.frame.scale.y);
     int px = DrawnPixelSize(state);
     TextStyle style = StyleAt(float(px));
     RectF box = state.rect;
     if (!editing) {
+        const Renderer::TextMade made = Renderer::TextMadeFor(style, box);
+        m_restSize = made.size;
+        m_restWrap = made.wrap;
+        m_restScale = scale;
         if (shadowColor.a > 0.f && c.a > 0.f) {
             Color sc = shadowColor;
             sc.a *= c.a;

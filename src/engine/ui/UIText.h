@@ -8,6 +8,7 @@
 // Texts are drawn upright: RectTransform::localRotation turns images only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +29,8 @@ class UITextFitGroup {
 public:
     // Called by a member each time it is drawn; answers the size it is to use.
     int Fit(const UIText* member, int ownPixels);
+    // The size Fit would answer, `member` left out of the group.
+    int Peek(const UIText* member, int ownPixels) const;
     void Leave(const UIText* member);
 
 private:
@@ -82,15 +85,21 @@ public:
     // The byte index of the caret place nearest to `x` canvas units from the text's left.
     int ByteIndexAt(float x) const;
 
+    // While its scale changes from frame to frame (a view growing open or shrinking shut), the
+    // text keeps the texture it was last drawn with at a still scale, scaled: no text is
+    // rendered in those frames. Once the scale holds still it is drawn crisp at its size.
     void Draw(Renderer& renderer, const UIRenderState& state) override;
-    // Measures its text as drawn in `state` (its fit group left as it is): the font's size is
-    // opened and its glyphs loaded.
+    // Makes the texture of its text as drawn in `state` (its fit group left as it is), kept
+    // until it is drawn.
     void Prepare(Renderer& renderer, const UIRenderState& state) override;
     void OnCanvasLayout() override;
     void OnDestroy() override;
 
 private:
     TextStyle StyleAt(float pixelSize) const;
+    // Draws the texture made at the last still scale scaled to `state`, when the scale is
+    // changing and that texture is there.
+    bool DrawScaled(Renderer& renderer, const UIRenderState& state, Color color);
     Renderer* FindRenderer() const;
     float PixelScale() const;
 
@@ -103,6 +112,11 @@ private:
     int m_fitBox[2] = {-1, -1};
     float m_fitMax = 0.f, m_fitMin = 0.f;
     int m_fitPixels = 0;
+    // The texture drawn at the last still scale (size 0: none), and the scale of each draw.
+    int m_restSize = 0, m_restWrap = 0;
+    float m_restScale = 0.f;
+    float m_lastScale = 0.f;
+    std::uint64_t m_lastFrame = 0;
 };
 
 }  // namespace engine

@@ -201,9 +201,45 @@ TEST_F(DrawTest, AWorldMadeAgainDrawsWithThePicturesOfTheWorldBefore) {
     EXPECT_TRUE(Near(Pixel(560, 360), meadowPixel));
 }
 
+// A label in a view that grows open renders no text while its scale changes: the texture of
+// the last still scale is drawn scaled, as large as the label is now. Once the scale holds
+// still the label is rendered once, crisp at its new size.
+TEST_F(DrawTest, AGrowingLabelIsRenderedOnlyOnceItHoldsStill) {
+    renderer.SetClearColor(kBlack);
+    RectTransform& layer = Box("Layer", {640, 360}, {1280, 720});
+    UIText& label = CreateText(layer.gameObject(), "Label", "\u2588\u2588\u2588\u2588", 60);
+    label.rectTransform().Place({0.5f, 0.5f}, {0, 0}, {600, 100});
+    label.color = Color::White();
+    layer.localScale = {0.5f, 0.5f};
+    h.Run(2);
+    // Half the block's width at full size, and points left and right of the centre.
+    TextStyle style;
+    style.size = 60.f;
+    const float half = renderer.MeasureText(label.text, style).x / 2.f;
+    ASSERT_GT(half, 40.f);
+    TextCache& texts = renderer.Texts();
+    const std::uint64_t rendered = texts.RenderedCount();
+    auto inkAt = [&](float fraction) {
+        return Brightness(Pixel(640 + int(fraction * half), 360)) > 1.5f;
+    };
+    EXPECT_TRUE(inkAt(0.4f));
+    EXPECT_FALSE(inkAt(0.7f));
+    for (float scale : {0.6f, 0.75f, 0.9f, 1.f}) {
+        layer.localScale = {scale, scale};
+        h.Run(1);
+        EXPECT_EQ(texts.RenderedCount(), rendered) << "at " << scale;
+    }
+    EXPECT_TRUE(inkAt(0.7f)) << "drawn at the size of now";
+    h.Run(2);
+    EXPECT_EQ(texts.RenderedCount(), rendered + 1) << "crisp once still";
+    EXPECT_TRUE(inkAt(0.7f));
+    EXPECT_FALSE(inkAt(1.2f));
+}
+
 // A closed popup, under a moved and scaled layer, prepared while the screen is idle: its pictures are
-// made on worker threads at the sizes it will draw them, nothing of it shows meanwhile, and
-// the frame that opens it rasterises nothing.
+// made on worker threads at the sizes it will draw them, its texts are rendered and kept until
+// it opens, nothing of it shows meanwhile, and the frame that opens it rasterises nothing and
+// renders no text.
 TEST_F(DrawTest, AClosedPopupPreparedAheadOpensWithItsPicturesMade) {
     RectTransform& layer = Box("Layer", {700, 380}, {900, 500});
     layer.localScale = {0.5f, 0.5f};  // the popup is drawn half as large as laid out
@@ -231,10 +267,14 @@ TEST_F(DrawTest, AClosedPopupPreparedAheadOpensWithItsPicturesMade) {
     h.Run(1);
     EXPECT_TRUE(Near(Pixel(700, 380), before)) << "nothing of the closed popup is drawn";
 
+    h.Run(int(TextCache::kKeepFrames) + 60);  // the player looks at the screen a while
+
     const std::uint64_t rasterised = renderer.SpriteRasterisations();
+    const std::uint64_t rendered = renderer.Texts().RenderedCount();
     popup.gameObject().SetActive(true);
     h.Run(1);
     EXPECT_EQ(renderer.SpriteRasterisations(), rasterised);
+    EXPECT_EQ(renderer.Texts().RenderedCount(), rendered);
     EXPECT_FALSE(Near(Pixel(700, 380), before)) << "the popup shows";
 }
 
