@@ -137,7 +137,8 @@ TEST_F(LoadingSceneTest, KeptObjectsExistOnceWhenTheMenuComesBackTwice) {
 }
 
 // The scene's background and title, made ahead while the renderer opens, are drawn by its
-// first frame without being rasterised there, whatever the window's shape.
+// first frame without being rasterised there, whatever the window's shape: that frame then
+// rasterises nothing on the main thread (the interface's other pictures are made on workers).
 TEST_F(LoadingSceneTest, ItsLargestPicturesAreMadeWhileTheRendererOpens) {
     for (Int2 size : {Int2{1280, 720}, Int2{1920, 1080}, Int2{1000, 900}, Int2{640, 1000}}) {
         std::uint64_t rasterised[2] = {0, 0};
@@ -157,9 +158,9 @@ TEST_F(LoadingSceneTest, ItsLargestPicturesAreMadeWhileTheRendererOpens) {
             rt->LoadSceneNow(FirstScene());
             rt->Frame(testing_support::kFrame60);
             rasterised[ahead] = renderer.SpriteRasterisations();
-            EXPECT_EQ(renderer.SpritePrefetches(), ahead ? 2u : 0u) << size.x << "x" << size.y;
         }
-        EXPECT_EQ(rasterised[1] + 2, rasterised[0]) << size.x << "x" << size.y;
+        EXPECT_EQ(rasterised[1], 0u) << size.x << "x" << size.y;
+        EXPECT_GT(rasterised[0], 0u) << size.x << "x" << size.y;
     }
 }
 

@@ -429,6 +429,12 @@ void Canvas::PrepareWalk(int index, const UIFrame& parentFrame, const UIRenderSt
 
 void Canvas::Draw(Renderer& renderer) {
     BuildNodes();
+    if (!m_drawnOnce) {
+        m_drawnOnce = true;
+        for (const Node& n : m_nodes)
+            for (int i = n.firstGraphic; i < n.endGraphic; ++i)
+                m_graphics[size_t(i)]->Prepare(renderer, n.state);
+    }
     const RectF* clip = nullptr;
     for (const Node& n : m_nodes) {
         if (n.firstGraphic == n.endGraphic) continue;

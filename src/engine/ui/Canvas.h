@@ -73,7 +73,9 @@ public:
     // Runs OnCanvasLayout of the tree's behaviours, children first (the event system calls it
     // once a frame after the tweens).
     void UpdateLayout();
-    // Draws the tree (the overlay does this each rendered frame).
+    // Draws the tree (the overlay does this each rendered frame). The first time, the pictures
+    // of all it shows are asked for first (UIGraphic::Prepare), so that those not made yet
+    // are made on worker threads side by side rather than one after another as it draws.
     void Draw(Renderer& renderer);
     // Has every enabled graphic under `root` (an object under this canvas, active or not)
     // make ahead what its first draw would make (UIGraphic::Prepare), laid out as if it and
@@ -136,6 +138,7 @@ private:
     // What m_nodes were made from: the tree's version and VisitInputs' values (valid while
     // m_nodesTree is not 0).
     std::uint64_t m_nodesTree = 0;
+    bool m_drawnOnce = false;
     std::vector<std::uint32_t> m_inputs;
     std::vector<GameObject*> m_childStack;  // the children the walks are going through
     std::vector<TreeEntry> m_tree;

@@ -201,6 +201,25 @@ TEST_F(DrawTest, AWorldMadeAgainDrawsWithThePicturesOfTheWorldBefore) {
     EXPECT_TRUE(Near(Pixel(560, 360), meadowPixel));
 }
 
+// A canvas drawn for the first time (a scene's first frame) has the pictures it shows made on
+// worker threads side by side, and waits for them: none is rasterised on the main thread, and
+// the frame shows them all.
+TEST_F(DrawTest, ACanvasDrawnFirstHasItsPicturesMadeSideBySide) {
+    renderer.SetClearColor(kBlack);
+    const char* names[] = {"ui_button_green", "ui_button_red", "ui_popup", "icon_play"};
+    for (int i = 0; i < 4; ++i)
+        Box("Picture" + std::to_string(i), {160.f + 300.f * float(i), 360.f}, {200, 200})
+            .gameObject()
+            .AddComponent<UIImage>()
+            .sprite = Sprite(names[i]);
+    const std::uint64_t rasterised = renderer.SpriteRasterisations();
+    h.Run(1);
+    EXPECT_EQ(renderer.SpriteRasterisations(), rasterised);
+    EXPECT_GE(renderer.SpritePrefetches(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(Brightness(Pixel(160 + 300 * i, 360)), 0.2f) << names[i] << " is drawn";
+}
+
 // A label in a view that grows open renders no text while its scale changes: the texture of
 // the last still scale is drawn scaled, as large as the label is now. Once the scale holds
 // still the label is rendered once, crisp at its new size.
