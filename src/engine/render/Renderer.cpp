@@ -744,10 +744,22 @@ void Renderer::Render(Runtime&) {
         if (m_textures) m_textures->EndFrame();
         return;
     }
+    if (m_mode == Mode::Windowed && m_framesDrawn == 1) WarmUpDrawing();
     SDL_RenderPresent(m_sdl);
     ++m_framesDrawn;
     if (m_textures) m_textures->EndFrame();
     if (m_framesDrawn % 30 == 0) ReturnFreedMemory();
+}
+
+void Renderer::WarmUpDrawing() {
+    // A driver may make its program for a kind of drawing the first time it is drawn (Mesa's
+    // CPU renderer compiles one: several milliseconds). A translucent fill, the dim under every
+    // popup, is drawn here once, invisibly, in an early frame that has the time, rather than
+    // in the frame that opens the first popup.
+    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 0);
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_RenderFillRect(m_sdl, &pixel);
 }
 
 void Renderer::ReturnFreedMemory() {

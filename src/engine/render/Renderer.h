@@ -270,6 +270,8 @@ public:
     Color ReadPixel(int x, int y) const;
     // Frames drawn since Open.
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
+    // The frame being drawn: Render calls since the renderer was made, from 1.
+    std::uint64_t FrameNumber() const { return m_texts.Frame(); }
     size_t SpriteTextureCount() const;
     // Pixels held in textures, in bytes at four per pixel: the sprites' rasters, and the
     // backdrop (benchmarks).
@@ -294,6 +296,9 @@ private:
                         float scale, Color color);
     void RefreshOutputSize();
     void ReleaseAllTextures();
+    // Draws, invisibly, a kind of drawing that a driver may otherwise prepare in the frame
+    // that first needs it.
+    void WarmUpDrawing();
     // Gives the C heap's free pages back to the system once it holds much more free memory
     // than after the last time.
     void ReturnFreedMemory();

@@ -2,6 +2,8 @@
 // catches the pointer, and the drawing hook the canvas calls.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIFrame.h"
 
@@ -9,6 +11,24 @@ namespace engine {
 
 class Canvas;
 class Renderer;
+
+// Whether what a graphic is drawn at (its scale, its size in pixels) is what it was drawn at in
+// the frame before: an animated view changes it from frame to frame. Asked once a draw, with
+// the renderer's frame number.
+template <class T>
+class HeldStill {
+public:
+    bool Ask(std::uint64_t frame, const T& now) {
+        const bool still = m_frame != 0 && m_frame + 1 == frame && now == m_last;
+        m_frame = frame;
+        m_last = now;
+        return still;
+    }
+
+private:
+    std::uint64_t m_frame = 0;
+    T m_last{};
+};
 
 // What the canvas knows about an object when it draws or hit-tests it.
 struct UIRenderState {

@@ -8,7 +8,6 @@
 // Texts are drawn upright: RectTransform::localRotation turns images only.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -115,8 +114,7 @@ private:
     // The texture drawn at the last still scale (size 0: none), and the scale of each draw.
     int m_restSize = 0, m_restWrap = 0;
     float m_restScale = 0.f;
-    float m_lastScale = 0.f;
-    std::uint64_t m_lastFrame = 0;
+    HeldStill<float> m_scale;
 };
 
 }  // namespace engine

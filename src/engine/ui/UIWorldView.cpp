@@ -49,9 +49,24 @@ void UIWorldView::StepWorld(float realSeconds) {
     m_world->Frame(realSeconds);
 }
 
+namespace {
+
+Int2 PixelSize(const RectF& rect) {
+    return {std::max(1, int(std::lround(rect.w))), std::max(1, int(std::lround(rect.h)))};
+}
+
+}  // namespace
+
+void UIWorldView::Prepare(Renderer& renderer, const UIRenderState& state) {
+    (void)renderer;
+    m_pixels = PixelSize(state.rect);
+    m_sized = true;
+}
+
 void UIWorldView::Draw(Renderer& renderer, const UIRenderState& state) {
-    m_pixels = {std::max(1, int(std::lround(state.rect.w))),
-                std::max(1, int(std::lround(state.rect.h)))};
+    const Int2 now = PixelSize(state.rect);
+    if (m_size.Ask(renderer.FrameNumber(), now) || !m_sized) m_pixels = now;
+    m_sized = true;
     if (!m_world) return;
     const Renderer* own = m_world->FindModule<Renderer>();
     if (own && own->OutputTexture() && own->FramesDrawn() > 0)

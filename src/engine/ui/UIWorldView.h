@@ -41,7 +41,12 @@ public:
     // Runs one frame of the world that took `realSeconds`; it draws itself into the view.
     void StepWorld(float realSeconds);
 
+    // While the rectangle's size changes from frame to frame (a popup growing open), the world
+    // goes on drawing at the last size that held still (or the one it was prepared at), scaled
+    // to the rectangle: each new size would have its pictures made again.
     void Draw(Renderer& renderer, const UIRenderState& state) override;
+    // Takes the size the view will be shown at.
+    void Prepare(Renderer& renderer, const UIRenderState& state) override;
     void OnDestroy() override;
 
 private:
@@ -49,7 +54,9 @@ private:
     WorldLocals m_locals;
     // The pictures of the worlds shown so far, handed from each world's renderer to the next.
     std::shared_ptr<render_detail::SpriteTextures> m_sprites;
-    Int2 m_pixels{256, 256};  // the rectangle's size at the last draw
+    Int2 m_pixels{256, 256};  // the size the world draws at
+    bool m_sized = false;     // m_pixels was taken from the rectangle
+    HeldStill<Int2> m_size;
 };
 
 }  // namespace engine

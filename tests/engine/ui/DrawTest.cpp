@@ -255,6 +255,26 @@ TEST_F(DrawTest, AGrowingLabelIsRenderedOnlyOnceItHoldsStill) {
     EXPECT_FALSE(inkAt(1.2f));
 }
 
+// A world view that grows open goes on drawing its world at its last still size (the one it
+// was prepared at, here) until its size holds still: each size would make its pictures anew.
+TEST_F(DrawTest, AGrowingWorldViewDrawsAtItsLastStillSize) {
+    RectTransform& layer = Box("Layer", {640, 360}, {1280, 720});
+    RectTransform& rect = Box(layer.gameObject(), "Clip", {640, 360}, {480, 270});
+    UIWorldView& view = rect.gameObject().AddComponent<UIWorldView>();
+    h.Run(1);
+    canvas.PrepareHidden(rect.gameObject(), renderer);  // laid out at its full size
+    view.NewWorld(1, [](Runtime& world) { world.CreateObject("Camera").AddComponent<Camera>(); });
+    auto drawnAt = [&](float scale) {
+        layer.localScale = {scale, scale};
+        h.Run(1);
+        view.StepWorld(1.f / 60.f);
+        return view.World()->Module<Renderer>().RenderSize();
+    };
+    for (float scale : {0.5f, 0.7f, 0.9f, 1.1f})
+        EXPECT_EQ(drawnAt(scale), (Int2{480, 270})) << "at " << scale;
+    EXPECT_EQ(drawnAt(1.1f), (Int2{528, 297})) << "held still";
+}
+
 // A closed popup, under a moved and scaled layer, prepared while the screen is idle: its pictures are
 // made on worker threads at the sizes it will draw them, its texts are rendered and kept until
 // it opens, nothing of it shows meanwhile, and the frame that opens it rasterises nothing and
