@@ -70,8 +70,8 @@ TextCache::Key TextCache::KeyOf(Font& font, int pixelSize, std::string_view text
     return Key{font.Id(), pixelSize, wrapWidth > 0 ? wrapWidth : 0, align, std::string(text)};
 }
 
-TextCache::Entry* TextCache::Find(Font& font, int pixelSize, std::string_view text,
-                                  int wrapWidth, int align, bool texture) {
+TextCache::Entry* TextCache::Find(Font& font, int pixelSize, std::string_view text, int wrapWidth,
+                                  int align, bool texture) {
     if (text.empty()) return nullptr;
     Key key = KeyOf(font, pixelSize, text, wrapWidth, align);
     auto it = m_entries.find(key);

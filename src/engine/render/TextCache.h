@@ -89,7 +89,7 @@ private:
     static Key KeyOf(Font& font, int pixelSize, std::string_view text, int wrapWidth, int align);
     // The entry of the text, rendered and made a texture (`texture`) as needed.
     Entry* Find(Font& font, int pixelSize, std::string_view text, int wrapWidth, int align,
-                      bool texture);
+                bool texture);
     // Frees the rasters of the texts measured in the frame.
     void DropMeasuredSurfaces();
     SDL_Renderer* m_renderer = nullptr;

@@ -175,7 +175,8 @@ void UIText::Prepare(Renderer& renderer, const UIRenderState& state) {
 
 bool UIText::DrawScaled(Renderer& renderer, const UIRenderState& state, Color c) {
     const float scale = std::abs(state.frame.scale.y);
-    if (m_scale.Ask(renderer.FrameNumber(), scale) || m_restSize == 0 || !(m_restScale > 0.f) || scale == m_restScale) return false;
+    const bool still = m_scale.Ask(renderer.FrameNumber(), scale);
+    if (still || m_restSize == 0 || !(m_restScale > 0.f) || scale == m_restScale) return false;
     const TextStyle style = StyleAt(float(m_restSize));
     const Renderer::TextMade made{m_restSize, m_restWrap};
     const float k = scale / m_restScale;

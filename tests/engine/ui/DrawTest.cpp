@@ -275,8 +275,8 @@ TEST_F(DrawTest, AGrowingWorldViewDrawsAtItsLastStillSize) {
     EXPECT_EQ(drawnAt(1.1f), (Int2{528, 297})) << "held still";
 }
 
-// A closed popup, under a moved and scaled layer, prepared while the screen is idle: its pictures are
-// made on worker threads at the sizes it will draw them, its texts are rendered and kept until
+// A closed popup, under a moved and scaled layer, prepared while the screen is idle: its pictures
+// are made on worker threads at the sizes it will draw them, its texts are rendered and kept until
 // it opens, nothing of it shows meanwhile, and the frame that opens it rasterises nothing and
 // renders no text.
 TEST_F(DrawTest, AClosedPopupPreparedAheadOpensWithItsPicturesMade) {
