@@ -1,6 +1,6 @@
 // A game for benchmarks that play its scenes: the scene context, a store in memory, the
 // renderer (in a real window when a display is there, e.g. Xvfb with SDL_RENDER_VSYNC=0, else
-// headless), input and silent audio.
+// headless), input and silent audio opened after the first frame, as the game opens it.
 #pragma once
 
 #include <unistd.h>
@@ -40,15 +40,27 @@ inline double Ms(Clock::time_point a, Clock::time_point b) {
 
 class SceneGame {
 public:
-    SceneGame() : m_ctx(LoadSceneContext(MT_ASSET_DIR)) {
+    struct Options {
+        int width = 1280, height = 720;  // the window's (or the headless target's) size
+        bool autoplay = false;           // the bot plays the menu and the runs
+        bool testConfig = false;         // the short test levels and difficulty
+    };
+    SceneGame() : SceneGame(Options{}) {}
+    explicit SceneGame(const Options& options) : m_ctx(LoadSceneContext(MT_ASSET_DIR)) {
         engine::Log::SetQuiet(std::getenv("MT_BENCH_VERBOSE") == nullptr);
+        m_ctx.autoplay = options.autoplay;
+        m_ctx.useTestConfig = options.testConfig;
         GameStorage::UseStore(m_prefs.get());
         m_rt = std::make_unique<engine::Runtime>(7);
         engine::RenderOptions o;
+        o.width = options.width;
+        o.height = options.height;
         o.headless = !(std::getenv("DISPLAY") && *std::getenv("DISPLAY"));
         m_rt->Module<engine::Renderer>().Open(o);
         m_rt->Module<engine::Input>();
-        m_rt->Module<engine::Audio>().SetOutput(engine::Audio::Output::Dummy);
+        engine::Audio& audio = m_rt->Module<engine::Audio>();
+        audio.SetOutput(engine::Audio::Output::Dummy);
+        audio.OpenAfterFirstFrame();  // as the game does: sounds are decoded on its thread
         RegisterScenes(*m_rt, m_ctx);
     }
     ~SceneGame() {

@@ -117,6 +117,7 @@ bool Renderer::Open(const RenderOptions& options) {
     m_textures = early ? std::move(early)
                        : std::make_shared<render_detail::SpriteTextures>(m_sdl);
     m_textures->SetRenderer(m_sdl);
+    m_textures->SetReuseLargeTextures(m_mode == Mode::Windowed);
     m_texts.SetRenderer(m_sdl);
     ++m_textureEpoch;
     m_framesDrawn = 0;
@@ -253,6 +254,7 @@ void Renderer::HandleWindowEvent(const SDL_Event& event) {
             ReleaseAllTextures();
             if (m_sdl) {
                 m_textures = std::make_shared<render_detail::SpriteTextures>(m_sdl);
+                m_textures->SetReuseLargeTextures(m_mode == Mode::Windowed);
                 m_texts.SetRenderer(m_sdl);
             }
             break;
@@ -921,6 +923,10 @@ std::uint64_t Renderer::SpriteRasterisations() const {
 std::size_t Renderer::SpriteTextureBytes() const { return m_textures ? m_textures->Bytes() : 0; }
 
 std::size_t Renderer::BackdropBytes() const { return m_backdrop->Bytes(); }
+
+std::uint64_t Renderer::SpriteTexturesReused() const {
+    return m_textures ? m_textures->Reused() : 0;
+}
 
 std::uint64_t Renderer::SpritePrefetches() const {
     return m_textures ? m_textures->Prefetches() : 0;

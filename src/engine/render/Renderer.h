@@ -281,6 +281,8 @@ public:
     // on worker threads (tests, benchmarks).
     std::uint64_t SpriteRasterisations() const;
     std::uint64_t SpritePrefetches() const;
+    // Textures of large pictures filled again instead of made (in a window).
+    std::uint64_t SpriteTexturesReused() const;
 
 private:
     // Answers whether the frame had every picture as it will be (none deferred or stood in).

@@ -147,7 +147,20 @@ bool AllOpaque(SDL_Surface* s) {
 }  // namespace
 
 SDL_Texture* SpriteTextures::Upload(SDL_Surface* surface) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surface);
+    SDL_Texture* t = nullptr;
+    for (auto it = m_spares.begin(); it != m_spares.end(); ++it) {
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(it->texture, &format, nullptr, &w, &h) != 0 || w != surface->w ||
+            h != surface->h || format != surface->format->format)
+            continue;
+        if (SDL_UpdateTexture(it->texture, nullptr, surface->pixels, surface->pitch) != 0) break;
+        t = it->texture;
+        m_spares.erase(it);
+        ++m_reused;
+        break;
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(m_renderer, surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -316,6 +329,11 @@ size_t SpriteTextures::Pending() const {
 
 std::size_t SpriteTextures::Bytes() const {
     std::size_t bytes = 0;
+    for (const Spare& spare : m_spares) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(spare.texture, nullptr, nullptr, &w, &h);
+        bytes += std::size_t(w) * std::size_t(h) * 4u;
+    }
     for (const auto& [key, t] : m_textures)
         bytes += std::size_t(t.width) * std::size_t(t.height) * (t.grey ? 8u : 4u);
     return bytes;
@@ -334,9 +352,30 @@ void SpriteTextures::DropOtherExact(const std::string& file, int keep) {
 }
 
 void SpriteTextures::Destroy(Texture& t) {
+    if (t.normal && m_reuseLarge && t.width * t.height >= kSpareAbovePixels) {
+        if (m_spares.size() >= kSpares) {
+            SDL_DestroyTexture(m_spares.front().texture);
+            m_spares.erase(m_spares.begin());
+        }
+        m_spares.push_back({t.normal, m_frame});
+        t.normal = nullptr;
+    }
     if (t.normal) SDL_DestroyTexture(t.normal);
     if (t.grey) SDL_DestroyTexture(t.grey);
     t.normal = t.grey = nullptr;
+}
+
+void SpriteTextures::SetReuseLargeTextures(bool on) {
+    m_reuseLarge = on;
+    if (!on) DropSpares(true);
+}
+
+void SpriteTextures::DropSpares(bool all) {
+    std::erase_if(m_spares, [&](const Spare& s) {
+        if (!all && m_frame - s.since <= kSpareFrames) return false;
+        SDL_DestroyTexture(s.texture);
+        return true;
+    });
 }
 
 void SpriteTextures::BeginPinning(bool anew) {
@@ -386,7 +425,9 @@ void SpriteTextures::EndFrame() {
         }
         break;
     }
-    if (m_frame % 60 != 0 || Bytes() <= kKeepBytes) return;
+    if (m_frame % 60 != 0) return;
+    DropSpares(false);
+    if (Bytes() <= kKeepBytes) return;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         const Texture& t = it->second;
         if (m_frame - t.lastUsed > kKeepFrames && t.pin != m_pin && !t.prefetched) {
@@ -401,6 +442,7 @@ void SpriteTextures::EndFrame() {
 void SpriteTextures::Clear() {
     for (auto& [k, t] : m_textures) Destroy(t);
     m_textures.clear();
+    DropSpares(true);
 }
 
 }  // namespace engine::render_detail

@@ -95,6 +95,17 @@ public:
     // While set, Get draws nothing: it has the texture it would answer made on a worker
     // thread (as Prefetch) and answers nullptr. For the pictures of a view not shown yet.
     void SetPrefetchOnly(bool on) { m_prefetchOnly = on; }
+    // While set, the texture of a large picture that is dropped (kSpareAbovePixels or more)
+    // is kept, up to kSpares of them for kSpareFrames (five minutes), and filled again for the next picture of
+    // its size and format instead of a new texture being made: the backgrounds are all made
+    // at the window's cover size, and a driver that keeps textures in the heap (Mesa's CPU
+    // renderer) takes several milliseconds to make one that large and a fraction to refill it.
+    void SetReuseLargeTextures(bool on);
+    static constexpr int kSpareAbovePixels = 1 << 20;
+    static constexpr size_t kSpares = 2;
+    static constexpr std::uint64_t kSpareFrames = 60 * 60 * 5;
+    // Textures filled again instead of made (tests, benchmarks).
+    std::uint64_t Reused() const { return m_reused; }
     std::uint64_t Deferred() const { return m_deferred; }
     // Textures being made on worker threads and still wanted.
     size_t Pending() const;
@@ -143,7 +154,9 @@ private:
     SDL_Surface* TakePending(const std::string& path, int bucket);
     // Releases the file's exact rasters other than `keep` that this frame has not drawn.
     void DropOtherExact(const std::string& file, int keep);
-    static void Destroy(Texture& t);
+    void Destroy(Texture& t);
+    // Drops the spare textures (all of them, or those kept longer than kSpareFrames).
+    void DropSpares(bool all);
 
     SDL_Renderer* m_renderer;
     int m_maxSize = 4096;
@@ -185,6 +198,13 @@ private:
         bool grey = false;      // its grey copy is made with it when uploaded
     };
     std::vector<Job> m_pending;
+    struct Spare {
+        SDL_Texture* texture;
+        std::uint64_t since;  // the frame it was let go
+    };
+    bool m_reuseLarge = false;
+    std::vector<Spare> m_spares;  // oldest first
+    std::uint64_t m_reused = 0;
 };
 
 }  // namespace render_detail

@@ -32,6 +32,21 @@ protected:
     static Vec2 Screen(Vec2 world) { return {640.f + world.x * 100.f, 360.f - world.y * 100.f}; }
 };
 
+// A second runtime whose renderer draws in a 320 x 180 window (on SDL's dummy video driver where
+// no display is there); the test is skipped where no window can be opened.
+class WindowSpriteFixture : public SpriteFixture {
+protected:
+    Runtime rt{1};
+    Renderer& window = rt.Module<Renderer>();
+    void SetUp() override {
+        SpriteFixture::SetUp();
+        RenderOptions o;
+        o.width = 320;
+        o.height = 180;
+        if (!window.Open(o)) GTEST_SKIP() << "no window can be opened here";
+    }
+};
+
 TEST_F(SpriteFixture, PivotAndMirroringPlaceTheSpriteAroundItsPosition) {
     struct Case {
         Vec2 pivot;
@@ -294,13 +309,7 @@ TEST_F(SpriteFixture, AReleasedPictureStillDrawnIsKept) {
 // In a window, what is drawn beneath an overlay that covers the whole screen in this frame (a
 // full-screen advertisement) has its missing pictures made on worker threads; the cover's own
 // are made at once, and beneath no cover a picture is made at once as anywhere.
-TEST_F(SpriteFixture, PicturesBeneathACoveringOverlayAreMadeOnWorkers) {
-    Runtime rt(1);
-    Renderer& window = rt.Module<Renderer>();
-    RenderOptions o;
-    o.width = 320;
-    o.height = 180;
-    if (!window.Open(o)) GTEST_SKIP() << "no window can be opened here";
+TEST_F(WindowSpriteFixture, PicturesBeneathACoveringOverlayAreMadeOnWorkers) {
     SpritePtr scene = DetailedSprite("scene", "#FF0000"), card = DetailedSprite("card", "#00FF00");
     SpritePtr later = DetailedSprite("later", "#0000FF");
     bool covering = true, withLater = false;
@@ -326,6 +335,40 @@ TEST_F(SpriteFixture, PicturesBeneathACoveringOverlayAreMadeOnWorkers) {
     rt.RunFrames(1, 1.f / 60.f);
     EXPECT_EQ(window.SpriteRasterisations(), 2u) << "only the later one, uncovered, at once";
     EXPECT_EQ(window.SpritePrefetches(), 1u);
+}
+
+// In a window, the texture of a large picture let go is filled again for the next picture of
+// its size (the next level's background) instead of a new one being made, and shows that
+// picture; a small one is not kept.
+TEST_F(WindowSpriteFixture, ALargePictureLetGoLendsItsTextureToTheNextOfItsSize) {
+    SpritePtr first = DetailedSprite("first", "#FF0000"), next = DetailedSprite("next", "#0000FF");
+    SpritePtr small = DetailedSprite("small", "#00FF00"), shown = first;
+    Vec2 size{1024, 1024};
+    Uint32 seen = 0;  // read before the frame is presented: a window's buffer is gone after
+    window.AddOverlay([&](Renderer& r) {
+        if (!shown) return;
+        r.DrawSpriteScreen(*shown, {0, 0, size.x, size.y});
+        const SDL_Rect at{160, 90, 1, 1};
+        SDL_RenderReadPixels(r.SdlRenderer(), &at, SDL_PIXELFORMAT_ARGB8888, &seen, 4);
+    });
+    auto showThenLetGo = [&](const SpritePtr& sprite) {
+        shown = sprite;
+        rt.RunFrames(1, 1.f / 60.f);
+        shown = nullptr;
+        window.ReleaseSprite(*sprite);
+        rt.RunFrames(2, 1.f / 60.f);
+    };
+    showThenLetGo(first);
+    shown = next;
+    rt.RunFrames(1, 1.f / 60.f);
+    EXPECT_EQ(window.SpriteTexturesReused(), 1u);
+    EXPECT_GT(seen & 0xff, 0x80u) << "the next picture shows, not the one before";
+    EXPECT_LT((seen >> 16) & 0xff, 0x40u);
+
+    size = {256, 256};
+    showThenLetGo(small);
+    showThenLetGo(small);
+    EXPECT_EQ(window.SpriteTexturesReused(), 1u) << "small textures are not kept";
 }
 
 TEST_F(SpriteFixture, ALargePictureChangingSizeIsNotRasterisedOnEveryFrame) {
