@@ -685,7 +685,7 @@ void Renderer::DrawTextEntry(const TextCache::Entry& entry, Vec2 topLeft, Vec2 s
                 color.a);
 }
 
-Renderer::TextMade Renderer::TextMadeFor(const TextStyle& style, RectF box) {
+TextMade Renderer::TextMadeFor(const TextStyle& style, RectF box) {
     return {std::max(1, int(std::lround(style.size))), style.wrap ? std::max(1, int(box.w)) : 0};
 }
 

@@ -187,11 +187,7 @@ public:
     // per em, broken at the box's width when `style.wrap`. No-op when not drawing.
     void DrawTextScreen(std::string_view text, const TextStyle& style, RectF box,
                         Color color = Color::White());
-    // How DrawTextScreen makes `text` for `box`: its em size and wrap width, render pixels.
-    struct TextMade {
-        int size = 0;
-        int wrap = 0;  // 0: broken at '\n' only
-    };
+    // How DrawTextScreen makes a text set in `style` for `box`.
     static TextMade TextMadeFor(const TextStyle& style, RectF box);
     // Draws the texture DrawTextScreen made of `text` as `made` scaled by `scale` into `box`,
     // placed by `style.anchor` (a label whose view grows or shrinks keeps its texture). Answers

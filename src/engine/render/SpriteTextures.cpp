@@ -149,10 +149,8 @@ bool AllOpaque(SDL_Surface* s) {
 SDL_Texture* SpriteTextures::Upload(SDL_Surface* surface) {
     SDL_Texture* t = nullptr;
     for (auto it = m_spares.begin(); it != m_spares.end(); ++it) {
-        Uint32 format = 0;
-        int w = 0, h = 0;
-        if (SDL_QueryTexture(it->texture, &format, nullptr, &w, &h) != 0 || w != surface->w ||
-            h != surface->h || format != surface->format->format)
+        if (it->width != surface->w || it->height != surface->h ||
+            it->format != surface->format->format)
             continue;
         if (SDL_UpdateTexture(it->texture, nullptr, surface->pixels, surface->pitch) != 0) break;
         t = it->texture;
@@ -329,11 +327,8 @@ size_t SpriteTextures::Pending() const {
 
 std::size_t SpriteTextures::Bytes() const {
     std::size_t bytes = 0;
-    for (const Spare& spare : m_spares) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(spare.texture, nullptr, nullptr, &w, &h);
-        bytes += std::size_t(w) * std::size_t(h) * 4u;
-    }
+    for (const Spare& spare : m_spares)
+        bytes += std::size_t(spare.width) * std::size_t(spare.height) * 4u;
     for (const auto& [key, t] : m_textures)
         bytes += std::size_t(t.width) * std::size_t(t.height) * (t.grey ? 8u : 4u);
     return bytes;
@@ -357,7 +352,9 @@ void SpriteTextures::Destroy(Texture& t) {
             SDL_DestroyTexture(m_spares.front().texture);
             m_spares.erase(m_spares.begin());
         }
-        m_spares.push_back({t.normal, m_frame});
+        Uint32 format = 0;
+        SDL_QueryTexture(t.normal, &format, nullptr, nullptr, nullptr);
+        m_spares.push_back({t.normal, t.width, t.height, format, m_frame});
         t.normal = nullptr;
     }
     if (t.normal) SDL_DestroyTexture(t.normal);

@@ -96,10 +96,11 @@ public:
     // thread (as Prefetch) and answers nullptr. For the pictures of a view not shown yet.
     void SetPrefetchOnly(bool on) { m_prefetchOnly = on; }
     // While set, the texture of a large picture that is dropped (kSpareAbovePixels or more)
-    // is kept, up to kSpares of them for kSpareFrames (five minutes), and filled again for the next picture of
-    // its size and format instead of a new texture being made: the backgrounds are all made
-    // at the window's cover size, and a driver that keeps textures in the heap (Mesa's CPU
-    // renderer) takes several milliseconds to make one that large and a fraction to refill it.
+    // is kept, up to kSpares of them for kSpareFrames (five minutes), and filled again for the
+    // next picture of its size and format instead of a new texture being made: the
+    // backgrounds are all made at the window's cover size, and a driver that keeps textures
+    // in the heap (Mesa's CPU renderer) takes several milliseconds to make one that large and
+    // a fraction to refill it.
     void SetReuseLargeTextures(bool on);
     static constexpr int kSpareAbovePixels = 1 << 20;
     static constexpr size_t kSpares = 2;
@@ -200,6 +201,8 @@ private:
     std::vector<Job> m_pending;
     struct Spare {
         SDL_Texture* texture;
+        int width, height;
+        std::uint32_t format;  // SDL_PixelFormatEnum
         std::uint64_t since;  // the frame it was let go
     };
     bool m_reuseLarge = false;

@@ -31,4 +31,11 @@ struct TextStyle {
     bool wrap = false;
 };
 
+// How a screen text is rendered for its box: its em size and wrap width, render pixels (see
+// Renderer::TextMadeFor).
+struct TextMade {
+    int size = 0;
+    int wrap = 0;  // 0: broken at '\n' only
+};
+
 }  // namespace engine

@@ -167,27 +167,30 @@ void UIText::Prepare(Renderer& renderer, const UIRenderState& state) {
     if (bestFit && fitGroup) px = fitGroup->Peek(this, px);
     const TextStyle style = StyleAt(float(px));
     renderer.PrepareTextScreen(text, style, state.rect);
-    const Renderer::TextMade made = Renderer::TextMadeFor(style, state.rect);
-    m_restSize = made.size;
-    m_restWrap = made.wrap;
+    m_rest = Renderer::TextMadeFor(style, state.rect);
     m_restScale = std::abs(state.frame.scale.y);
+}
+
+bool UIText::Shadow(const RectF& box, float scale, Color color, RectF& at, Color& shade) const {
+    if (!(shadowColor.a > 0.f && color.a > 0.f)) return false;
+    shade = shadowColor;
+    shade.a *= color.a;
+    at = {box.x + shadowOffset.x * scale, box.y + shadowOffset.y * scale, box.w, box.h};
+    return true;
 }
 
 bool UIText::DrawScaled(Renderer& renderer, const UIRenderState& state, Color c) {
     const float scale = std::abs(state.frame.scale.y);
     const bool still = m_scale.Ask(renderer.FrameNumber(), scale);
-    if (still || m_restSize == 0 || !(m_restScale > 0.f) || scale == m_restScale) return false;
-    const TextStyle style = StyleAt(float(m_restSize));
-    const Renderer::TextMade made{m_restSize, m_restWrap};
+    if (still || m_rest.size == 0 || !(m_restScale > 0.f) || scale == m_restScale) return false;
+    const TextStyle style = StyleAt(float(m_rest.size));
     const float k = scale / m_restScale;
-    const RectF box = state.rect;
-    if (shadowColor.a > 0.f && c.a > 0.f) {
-        Color sc = shadowColor;
-        sc.a *= c.a;
-        RectF sb{box.x + shadowOffset.x * scale, box.y + shadowOffset.y * scale, box.w, box.h};
-        if (!renderer.DrawTextScaledScreen(text, style, made, k, sb, sc)) return false;
-    }
-    return renderer.DrawTextScaledScreen(text, style, made, k, box, c);
+    RectF at;
+    Color shade;
+    if (Shadow(state.rect, scale, c, at, shade) &&
+        !renderer.DrawTextScaledScreen(text, style, m_rest, k, at, shade))
+        return false;
+    return renderer.DrawTextScaledScreen(text, style, m_rest, k, state.rect, c);
 }
 
 void UIText::Draw(Renderer& renderer, const UIRenderState& state) {
@@ -200,16 +203,11 @@ void UIText::Draw(Renderer& renderer, const UIRenderState& state) {
     TextStyle style = StyleAt(float(px));
     RectF box = state.rect;
     if (!editing) {
-        const Renderer::TextMade made = Renderer::TextMadeFor(style, box);
-        m_restSize = made.size;
-        m_restWrap = made.wrap;
+        m_rest = Renderer::TextMadeFor(style, box);
         m_restScale = scale;
-        if (shadowColor.a > 0.f && c.a > 0.f) {
-            Color sc = shadowColor;
-            sc.a *= c.a;
-            RectF sb{box.x + shadowOffset.x * scale, box.y + shadowOffset.y * scale, box.w, box.h};
-            renderer.DrawTextScreen(text, style, sb, sc);
-        }
+        RectF at;
+        Color shade;
+        if (Shadow(box, scale, c, at, shade)) renderer.DrawTextScreen(text, style, at, shade);
         renderer.DrawTextScreen(text, style, box, c);
         return;
     }

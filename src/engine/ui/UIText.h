@@ -99,6 +99,9 @@ private:
     // Draws the texture made at the last still scale scaled to `state`, when the scale is
     // changing and that texture is there.
     bool DrawScaled(Renderer& renderer, const UIRenderState& state, Color color);
+    // Where and in what colour the shadow of the text drawn in `box` at `scale` in `color`
+    // goes; false when it has none.
+    bool Shadow(const RectF& box, float scale, Color color, RectF& at, Color& shade) const;
     Renderer* FindRenderer() const;
     float PixelScale() const;
 
@@ -112,7 +115,7 @@ private:
     float m_fitMax = 0.f, m_fitMin = 0.f;
     int m_fitPixels = 0;
     // The texture drawn at the last still scale (size 0: none), and the scale of each draw.
-    int m_restSize = 0, m_restWrap = 0;
+    TextMade m_rest;
     float m_restScale = 0.f;
     HeldStill<float> m_scale;
 };
