@@ -38,21 +38,31 @@ void Backdrop::Release() {
     m_texture = nullptr;
 }
 
+bool Backdrop::MakeTexture() {
+    Int2 size = m_renderer.RenderSize();
+    if (m_texture && m_size == size && m_epoch == m_renderer.TextureEpoch()) return false;
+    Release();
+    m_texture = SDL_CreateTexture(m_renderer.SdlRenderer(), SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!m_texture) return true;
+    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+    m_size = size;
+    m_epoch = m_renderer.TextureEpoch();
+    return true;
+}
+
+void Backdrop::Reserve() {
+    Int2 size = m_renderer.RenderSize();
+    int maxSize = m_renderer.MaxTextureSize();
+    if (size.x <= 0 || size.y <= 0 || size.x > maxSize || size.y > maxSize) return;
+    if (MakeTexture()) m_members.clear();
+}
+
 bool Backdrop::Prepare(const Camera& camera, const CameraView& view,
                        const std::vector<Drawable*>& sorted, size_t count) {
-    bool whole = false;
-    Int2 size = m_renderer.RenderSize();
-    if (!m_texture || m_size != size || m_epoch != m_renderer.TextureEpoch()) {
-        Release();
-        m_texture = SDL_CreateTexture(m_renderer.SdlRenderer(), SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_TARGET, size.x, size.y);
-        if (!m_texture) return true;
-        SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
-        m_size = size;
-        m_epoch = m_renderer.TextureEpoch();
-        whole = true;
-    }
+    bool whole = MakeTexture();
+    if (!m_texture) return true;
     // The same drawables through the same view, or everything is redrawn.
     bool sameMembers = m_members.size() == count;
     for (size_t i = 0; sameMembers && i < count; ++i)
@@ -72,6 +82,7 @@ bool Backdrop::Prepare(const Camera& camera, const CameraView& view,
         m_background = camera.backgroundColor;
         whole = true;
     }
+    if (m_unfinished) whole = true;
     return whole;
 }
 
@@ -94,7 +105,12 @@ size_t Backdrop::Draw(const Camera& camera, const CameraView& view,
     m_changes.clear();
     for (size_t i = 0; i < count; ++i)
         if (!sorted[i]->TakeBackdropChanges(view, m_changes)) whole = true;
-    if (whole || !m_changes.empty()) Redraw(camera, view, sorted, count, whole);
+    // Beneath a covering overlay, a backdrop drawn without some pictures waits until they are
+    // all there, rather than being drawn whole again in every frame while they are made.
+    const SpriteTextures* textures = m_renderer.m_textures.get();
+    const bool wait = m_unfinished && m_renderer.m_coveringOverlay >= 0 && textures &&
+                      textures->MissesPending() > 0;
+    if (!wait && (whole || !m_changes.empty())) Redraw(camera, view, sorted, count, whole);
     IntRect clip = OuterPixels(view.viewport);
     m_renderer.ApplyClip(&clip);
     const SDL_Rect area = ToSdl(clip);
@@ -121,6 +137,7 @@ void Backdrop::Redraw(const Camera& camera, const CameraView& view,
     m_renderer.m_baseTarget = m_texture;
     SDL_SetRenderTarget(sdl, m_texture);
     if (textures) textures->BeginPinning(whole);
+    const std::uint64_t deferred = textures ? textures->Deferred() : 0;
     m_redrawing = true;
     const SDL_Rect target = ToSdl(clip);
     for (const IntRect& r : m_changes) {
@@ -136,6 +153,7 @@ void Backdrop::Redraw(const Camera& camera, const CameraView& view,
         for (size_t i = 0; i < count; ++i) sorted[i]->Draw(m_renderer, view);
     }
     m_redrawing = false;
+    m_unfinished = textures && textures->Deferred() != deferred;
     if (textures) textures->EndPinning();
     m_renderer.m_baseTarget = m_renderer.m_screenTarget;
     SDL_SetRenderTarget(sdl, m_renderer.m_screenTarget);

@@ -2,7 +2,9 @@
 // (a background picture, a tile map), kept drawn in one texture the size of the target and
 // copied to the screen in one opaque pass. Each frame its drawables report what changed
 // (Drawable::TakeBackdropChanges) and only those rectangles are drawn again; a new view, a new
-// set of drawables, a lost texture or a drawable that cannot say what changed redraws it whole.
+// set of drawables, a lost texture or a drawable that cannot say what changed redraws it whole;
+// so does a redraw that went without a picture not made yet (beneath a covering overlay, once
+// every such picture is there).
 // Internal to the render layer: the Renderer owns one and calls it from its world pass.
 #pragma once
 
@@ -43,6 +45,9 @@ public:
     const IntRect* Redrawing() const { return m_redrawing ? &m_area : nullptr; }
     // Drops the texture (closing, a lost device); the next Draw redraws whole.
     void Release();
+    // Makes the texture for the target's size now, if it is not there (ahead of a world that
+    // will draw a backdrop); the next Draw redraws whole.
+    void Reserve();
     // The texture's pixels in bytes (0 without one).
     std::size_t Bytes() const {
         return m_texture ? std::size_t(m_size.x) * std::size_t(m_size.y) * 4u : 0u;
@@ -51,6 +56,9 @@ public:
     std::uint64_t Redraws() const { return m_redraws; }
 
 private:
+    // Makes the texture for the target's size when missing or outgrown (answers whether it is
+    // new), or leaves it without one when none can be had.
+    bool MakeTexture();
     // Whether the texture must be redrawn whole; makes it when missing or outgrown.
     bool Prepare(const Camera& camera, const CameraView& view,
                  const std::vector<Drawable*>& sorted, size_t count);
@@ -69,6 +77,9 @@ private:
     std::uint64_t m_redraws = 0;
     std::vector<IntRect> m_changes;  // reused each frame
     bool m_redrawing = false;
+    // The last redraw went without a picture not made yet (beneath a covering overlay) or
+    // with a stand-in size: it is redrawn whole, into the same texture.
+    bool m_unfinished = false;
     IntRect m_area{};
 };
 

@@ -749,7 +749,11 @@ void Renderer::Render(Runtime&) {
     if (m_mode == Mode::Windowed && m_framesDrawn == 1) WarmUpDrawing();
     SDL_RenderPresent(m_sdl);
     ++m_framesDrawn;
-    if (m_textures) m_textures->EndFrame();
+    const bool uploaded = m_textures && m_textures->EndFrame();
+    if (m_backdropWanted && !uploaded) {
+        m_backdrop->Reserve();
+        m_backdropWanted = false;
+    }
     if (m_framesDrawn % 30 == 0) ReturnFreedMemory();
 }
 
@@ -807,11 +811,8 @@ bool Renderer::DrawFrame() {
     m_coveringOverlay = -1;
     SDL_SetRenderTarget(m_sdl, m_screenTarget);
     ApplyClip(nullptr);
-    // A frame drawn without some pictures, or with a stand-in size, left the backdrop with
-    // holes: it is drawn whole again once they are there.
-    const bool whole = !m_textures || m_textures->Deferred() == deferred;
-    if (!whole && m_backdrop) m_backdrop->Release();
-    return whole;
+    // A backdrop drawn without some of its pictures redraws itself whole (Backdrop::Draw).
+    return !m_textures || m_textures->Deferred() == deferred;
 }
 
 bool Renderer::CoversTarget(const RectF& r) const {

@@ -227,6 +227,10 @@ public:
     // the render target (a background the next scene shows), on a worker thread. No-op when
     // not drawing.
     void PrefetchSpriteCovering(const Sprite& sprite);
+    // Makes ahead the texture in which a world keeps its backdrop (see `Drawable::backdrop`),
+    // at the target's size, at the end of a later frame that uploads no picture made ahead:
+    // the first frame of the next scene's board then does not make it. No-op when not drawing.
+    void PrepareBackdrop() { m_backdropWanted = IsDrawing(); }
     // Runs `draw` with the screen's sprite draws making their pictures ahead on worker threads
     // (at the size each would be drawn) instead of drawing, and every other screen draw doing
     // nothing: for the pictures of a view not shown yet (a closed popup), so that the frame
@@ -330,6 +334,7 @@ private:
     SpriteStore m_early;  // made ahead of Open
     bool m_deferMissing = false;  // DeferMissingPictures
     bool m_prefetchOnly = false;  // inside PrefetchScreenDraws
+    bool m_backdropWanted = false;  // PrepareBackdrop
     TextCache m_texts;
     std::string m_assetDir;
     std::shared_ptr<Font> m_fonts[2];

@@ -225,13 +225,13 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
                      it != m_textures.end() && it->first.first == sprite.File(); ++it)
                     if (it->second.normal) standIn = &it->second;  // the largest made
             if (standIn) {
-                PrefetchBucket(sprite.File(), file, bucket);
+                if (Job* made = PrefetchBucket(sprite.File(), file, bucket)) made->missed = true;
                 standIn->lastUsed = m_frame;
                 ++m_deferred;  // drawn, but not as it will be: what holds it draws it again
                 return standIn;
             }
             if (m_deferMisses) {
-                PrefetchBucket(sprite.File(), file, bucket);
+                if (Job* made = PrefetchBucket(sprite.File(), file, bucket)) made->missed = true;
                 ++m_deferred;
                 return nullptr;
             }
@@ -270,9 +270,9 @@ void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
     PrefetchBucket(sprite.File(), file, BucketOf(file, drawPixels));
 }
 
-void SpriteTextures::PrefetchBucket(const std::string& path, const File& file, int bucket,
-                                    bool grey) {
-    if (Has(path, bucket)) return;
+SpriteTextures::Job* SpriteTextures::PrefetchBucket(const std::string& path, const File& file,
+                                                    int bucket, bool grey) {
+    if (Has(path, bucket)) return nullptr;
     if (bucket > kExactAbove) {
         // Only the latest exact size asked for ahead is kept (the window changed meanwhile).
         for (auto it = m_textures.lower_bound(KeyView(path, kExactAbove + 1));
@@ -292,7 +292,7 @@ void SpriteTextures::PrefetchBucket(const std::string& path, const File& file, i
         if (job.bucket == bucket && job.path == path) {
             job.released = false;  // wanted again before its worker was done
             job.grey = job.grey || grey;
-            return;
+            return &job;
         }
     ++m_prefetches;
     // The worker gets its own copy of the file: the decoders keep no shared state.
@@ -300,6 +300,7 @@ void SpriteTextures::PrefetchBucket(const std::string& path, const File& file, i
                          std::async(std::launch::async, Decode, file.bytes, file.svg,
                                     file.natural, bucket),
                          false, grey});
+    return &m_pending.back();
 }
 
 void SpriteTextures::Release(const Sprite& sprite) {
@@ -323,6 +324,11 @@ void SpriteTextures::Release(const Sprite& sprite) {
 size_t SpriteTextures::Pending() const {
     return size_t(std::count_if(m_pending.begin(), m_pending.end(),
                                 [](const Job& job) { return !job.released; }));
+}
+
+size_t SpriteTextures::MissesPending() const {
+    return size_t(std::count_if(m_pending.begin(), m_pending.end(),
+                                [](const Job& job) { return job.missed && !job.released; }));
 }
 
 std::size_t SpriteTextures::Bytes() const {
@@ -380,7 +386,7 @@ void SpriteTextures::BeginPinning(bool anew) {
     m_pinning = true;
 }
 
-void SpriteTextures::EndFrame() {
+bool SpriteTextures::EndFrame() {
     // Released textures this frame did not draw go now.
     for (auto it = m_textures.begin(); m_releasedHeld > 0 && it != m_textures.end();) {
         if (!it->second.released) {
@@ -396,6 +402,7 @@ void SpriteTextures::EndFrame() {
     ++m_frame;
     // One finished prefetch a frame is uploaded: an upload of a full-window picture costs a
     // few milliseconds. Finished ones no longer wanted are freed.
+    bool uploaded = false;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
@@ -420,11 +427,12 @@ void SpriteTextures::EndFrame() {
         } else {
             Erase(path, bucket);
         }
+        uploaded = true;
         break;
     }
-    if (m_frame % 60 != 0) return;
+    if (m_frame % 60 != 0) return uploaded;
     DropSpares(false);
-    if (Bytes() <= kKeepBytes) return;
+    if (Bytes() <= kKeepBytes) return uploaded;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         const Texture& t = it->second;
         if (m_frame - t.lastUsed > kKeepFrames && t.pin != m_pin && !t.prefetched) {
@@ -434,6 +442,7 @@ void SpriteTextures::EndFrame() {
             ++it;
         }
     }
+    return uploaded;
 }
 
 void SpriteTextures::Clear() {

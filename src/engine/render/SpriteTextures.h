@@ -110,6 +110,8 @@ public:
     std::uint64_t Deferred() const { return m_deferred; }
     // Textures being made on worker threads and still wanted.
     size_t Pending() const;
+    // Of those, the ones a draw went without (counted in Deferred) that are not uploaded yet.
+    size_t MissesPending() const;
     // The pixels held by the textures, in bytes (four per pixel, grey copies included).
     std::size_t Bytes() const;
     // The long side to rasterise an SVG of `natural` pixels drawn at `drawPixels`: the power
@@ -126,7 +128,8 @@ public:
     void BeginPinning(bool anew);
     void EndPinning() { m_pinning = false; }
 
-    void EndFrame();
+    // Answers whether it uploaded a picture made ahead (at most one a frame).
+    bool EndFrame();
     void Clear();
     size_t Count() const { return m_textures.size(); }
 
@@ -146,7 +149,9 @@ private:
     int SettledBucket(File& file, const std::string& path, int exact);
     File& LoadFile(const std::string& path);
     // Prefetch of the raster `bucket` of `file` (at `path`), with its grey copy when `grey`.
-    void PrefetchBucket(const std::string& path, const File& file, int bucket, bool grey = false);
+    // The job making it, or nullptr when it is made already.
+    struct Job;
+    Job* PrefetchBucket(const std::string& path, const File& file, int bucket, bool grey = false);
     SDL_Surface* MakeSurface(const File& file, int bucket);
     SDL_Texture* Upload(SDL_Surface* surface);
     // The texture for (file, bucket) from its raster: false when it cannot be made.
@@ -197,6 +202,7 @@ private:
         std::future<SDL_Surface*> surface;
         bool released = false;  // no longer wanted: freed, not uploaded, once done
         bool grey = false;      // its grey copy is made with it when uploaded
+        bool missed = false;    // a draw went without it
     };
     std::vector<Job> m_pending;
     struct Spare {

@@ -69,9 +69,11 @@ void MainMenu::Update() {
     m_preparing.Step(runtime().FindModule<Renderer>(), popups, [](GameObject& popup) {
         if (auto* avatars = popup.GetComponent<ChangeAvatarDialog>()) avatars->SetUpButtonsAhead();
     });
-    // Then the interstitial that comes with a new game.
-    if (wasPreparing && m_preparing.Done(std::size(popups)))
+    // Then the interstitial that comes with a new game, and the texture its board is kept in.
+    if (wasPreparing && m_preparing.Done(std::size(popups))) {
         if (AdsService* ads = runtime().FindModule<AdsService>()) ads->PrepareInterstitial();
+        if (Renderer* renderer = runtime().FindModule<Renderer>()) renderer->PrepareBackdrop();
+    }
     const Input* input = runtime().FindModule<Input>();
     if (!input || !input->BackPressed()) return;
     if (ConfirmDialog::TakeBackPress(runtime())) return;

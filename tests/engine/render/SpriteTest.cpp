@@ -337,6 +337,69 @@ TEST_F(WindowSpriteFixture, PicturesBeneathACoveringOverlayAreMadeOnWorkers) {
     EXPECT_EQ(window.SpritePrefetches(), 1u);
 }
 
+// Beneath a covering overlay, a backdrop drawn without its picture is drawn whole again once
+// that picture is there, and only then: a picture outside the backdrop made late (a cat
+// appearing behind an advertisement) does not have the backdrop redrawn. Uncovered, the
+// backdrop shows its picture.
+TEST_F(WindowSpriteFixture, ABackdropDrawnWithoutItsPictureIsRedrawnOnlyForIt) {
+    rt.CreateObject("camera").AddComponent<Camera>([](Camera& c) { c.orthographicSize = 0.9f; });
+    SpritePtr ground = DetailedSprite("ground", "#FF0000", {4.f, 2.f});
+    rt.CreateObject("ground").AddComponent<SpriteRenderer>([&](SpriteRenderer& s) {
+        s.sprite = ground;
+        s.backdrop = true;
+    });
+    SpriteRenderer& cat = rt.CreateObject("cat").AddComponent<SpriteRenderer>(
+        [](SpriteRenderer& s) { s.sortingOrder = 10; });
+    bool covering = true;
+    Uint32 seen = 0;  // read before the frame is presented
+    const int cover = window.AddOverlay([&](Renderer& r) {
+        if (covering) {
+            r.FillRectScreen({0, 0, 320, 180}, kBlack);
+        } else {
+            const SDL_Rect at{20, 20, 1, 1};
+            SDL_RenderReadPixels(r.SdlRenderer(), &at, SDL_PIXELFORMAT_ARGB8888, &seen, 4);
+        }
+    });
+    window.SetOverlayCovers(cover, [&] { return covering; });
+    auto settle = [&] {
+        for (int i = 0; i < 500 && window.SpritePrefetchesPending() > 0; ++i) {
+            SDL_Delay(2);
+            rt.RunFrames(1, 1.f / 60.f);
+        }
+        rt.RunFrames(2, 1.f / 60.f);
+    };
+    rt.RunFrames(1, 1.f / 60.f);
+    EXPECT_EQ(window.SpritePrefetches(), 1u) << "the ground is made on a worker";
+    settle();
+    const std::uint64_t redraws = window.BackdropRedraws();
+    EXPECT_EQ(redraws, 2u) << "drawn without the ground, then once with it";
+
+    cat.sprite = DetailedSprite("cat", "#00FF00", {0.2f, 0.2f});
+    settle();
+    EXPECT_EQ(window.SpritePrefetches(), 2u) << "the cat is made on a worker";
+    EXPECT_EQ(window.BackdropRedraws(), redraws);
+
+    covering = false;
+    rt.RunFrames(1, 1.f / 60.f);
+    EXPECT_GT((seen >> 16) & 0xff, 0xc0u) << "the ground shows";
+    EXPECT_EQ(window.BackdropRedraws(), redraws);
+}
+
+// The backdrop's texture made ahead, before any world draws one (the menu before a game), is
+// the one the first world with a backdrop then draws into, whole.
+TEST_F(SpriteFixture, ABackdropPreparedAheadIsMadeAtTheTargetsSize) {
+    renderer.PrepareBackdrop();
+    h.Run(1);
+    EXPECT_EQ(renderer.BackdropBytes(), 1280u * 720u * 4u);
+    EXPECT_EQ(renderer.BackdropRedraws(), 0u);
+    Place(DetailedSprite("ground", "#FF0000", {4.f, 2.f}), {0.f, 0.f}).backdrop = true;
+    h.Run(1);
+    EXPECT_EQ(renderer.BackdropRedraws(), 1u);
+    EXPECT_EQ(renderer.BackdropBytes(), 1280u * 720u * 4u);
+    EXPECT_TRUE(Near(Pixel(Screen({1.5f, 0.5f})), kRed));
+    EXPECT_TRUE(Near(Pixel(Screen({2.5f, 0.5f})), kBlack));
+}
+
 // In a window, the texture of a large picture let go is filled again for the next picture of
 // its size (the next level's background) instead of a new one being made, and shows that
 // picture; a small one is not kept.
