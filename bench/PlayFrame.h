@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,8 +68,14 @@ public:
         m_rt->FindComponent<StartLevelDialog>()->OnBtnClicked_Start();
         m_rt->RunFrames(60 * 12, 1.f / 60.f);  // spawn delays and kick-offs pass
         Tilemap* map = m_rt->FindComponent<Tilemap>();
-        m_captured = map->GetTile({2, 2});
+        // The map's rows run the other way from the grid's: grid cell (2, 2) is captured.
+        const int rows = grid.CellsState().Height();
+        m_captured = map->GetTile({2, rows - 1 - 2});
         m_empty = map->GetTile({20, 12});
+        if (m_captured == m_empty || !m_captured || !m_empty) {
+            std::fprintf(stderr, "bench: the board's captured and empty tiles were not found\n");
+            std::abort();
+        }
         m_cellsBefore = MyGrid::Instance->CellsState();  // the snapshot's room, made here
     }
     ~PlayFrame() {
