@@ -27,6 +27,18 @@ namespace {
 
 Uint8 ToByte(float v) { return Uint8(std::lround(Clamp(v != v ? 0.f : v, 0.f, 1.f) * 255.f)); }
 
+// The window of a picture `drawPixels` large worth keeping for a `target` it covers, centred
+// (a background covering a tall window shows a third of itself): the target's size, or zero
+// for the whole picture (one about the target's size, or none that covers it).
+Int2 CoveredWindow(const Sprite& sprite, Vec2 drawPixels, Int2 target) {
+    constexpr float kWorthAbove = 1.25f;  // the whole picture's area to the target's
+    if (!sprite.IsSvg() || target.x <= 0 || target.y <= 0 || drawPixels.x < float(target.x) ||
+        drawPixels.y < float(target.y) ||
+        drawPixels.x * drawPixels.y < kWorthAbove * float(target.x) * float(target.y))
+        return {};
+    return target;
+}
+
 }  // namespace
 
 Renderer::Renderer(Runtime& runtime)
@@ -392,15 +404,18 @@ void Renderer::PrefetchSprite(const Sprite& sprite, Vec2 worldSize) {
     const Camera* camera = MainCamera();
     if (!m_textures || !camera) return;
     float ppu = ViewOf(*camera).pixelsPerUnit;
-    m_textures->Prefetch(sprite, {std::fabs(worldSize.x) * ppu, std::fabs(worldSize.y) * ppu});
+    PrefetchSpritePixels(sprite, {std::fabs(worldSize.x) * ppu, std::fabs(worldSize.y) * ppu});
 }
 
 void Renderer::PrefetchSpritePixels(const Sprite& sprite, Vec2 drawPixels) {
+    // A picture that covers the target is drawn centred on it (a background): only what it
+    // shows of it is made, as its draw will ask.
+    const Int2 window = IsDrawing() ? CoveredWindow(sprite, drawPixels, RenderSize()) : Int2{};
     if (m_textures) {
-        m_textures->Prefetch(sprite, drawPixels);
+        m_textures->Prefetch(sprite, drawPixels, window);
     } else if (m_mode == Mode::Closed) {
         if (!m_early) m_early = std::make_shared<render_detail::SpriteTextures>(nullptr);
-        m_early->Prefetch(sprite, drawPixels);
+        m_early->Prefetch(sprite, drawPixels, window);
     }
 }
 
@@ -475,14 +490,28 @@ void CopyWithGrey(SDL_Renderer* sdl, const render_detail::SpriteTextures::Textur
 
 float CleanGrey(float grey) { return grey != grey ? 0.f : Clamp(grey, 0.f, 1.f); }
 
-// Draws a whole sprite over `dst`.
+// Draws a whole sprite over `dst`, on a target `target` pixels large.
 void CopySprite(SDL_Renderer* sdl, render_detail::SpriteTextures& textures, const Sprite& sprite,
                 const RectF& dst, double sdlAngle, const Vec2* centre, SDL_RendererFlip flip,
-                Color color, float grey) {
+                Color color, float grey, Int2 target) {
     if (dst.w <= 0.f || dst.h <= 0.f || !(color.a > 0.f)) return;
     grey = CleanGrey(grey);
-    render_detail::SpriteTextures::Texture* t = textures.Get(sprite, {dst.w, dst.h}, grey > 0.f);
+    // Only what falls on the target is made of a picture covering it, centred and unturned.
+    const bool centred = std::fabs(dst.x + dst.w * 0.5f - float(target.x) * 0.5f) <= 0.5f &&
+                         std::fabs(dst.y + dst.h * 0.5f - float(target.y) * 0.5f) <= 0.5f;
+    const Int2 window = sdlAngle == 0.0 && flip == SDL_FLIP_NONE && centred
+                            ? CoveredWindow(sprite, {dst.w, dst.h}, target)
+                            : Int2{};
+    render_detail::SpriteTextures::Texture* t =
+        textures.Get(sprite, {dst.w, dst.h}, grey > 0.f, window);
     if (!t) return;
+    if (t->part.width > 0 && t->full.x > 0 && t->full.y > 0) {
+        const float sx = dst.w / float(t->full.x), sy = dst.h / float(t->full.y);
+        const RectF part{dst.x + float(t->part.x) * sx, dst.y + float(t->part.y) * sy,
+                         float(t->part.width) * sx, float(t->part.height) * sy};
+        CopyWithGrey(sdl, *t, nullptr, part, 0.0, nullptr, SDL_FLIP_NONE, color, grey);
+        return;
+    }
     const Sprite::Region& r = sprite.PixelRegion();
     IntRect region{r.x, r.y, r.width, r.height};
     const IntRect* src = sprite.IsSvg() || r.width <= 0 ? nullptr : &region;
@@ -506,14 +535,14 @@ void Renderer::DrawSpriteAt(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePix
     RectF dst{pivotScreen.x - centre.x, pivotScreen.y - centre.y, w, h};
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     CopySprite(m_sdl, *m_textures, sprite, dst, -angleDeg, &centre, SDL_RendererFlip(flip), color,
-               greyAmount);
+               greyAmount, RenderSize());
 }
 
 void Renderer::DrawSpriteScreen(const Sprite& sprite, RectF dst, Color color, float greyAmount,
                                 double angle) {
     if (!m_sdl || !m_textures) return;
-    CopySprite(m_sdl, *m_textures, sprite, dst, -angle, nullptr, SDL_FLIP_NONE, color,
-               greyAmount);
+    CopySprite(m_sdl, *m_textures, sprite, dst, -angle, nullptr, SDL_FLIP_NONE, color, greyAmount,
+               RenderSize());
 }
 
 void Renderer::DrawSpritePartScreen(const Sprite& sprite, RectF dst, RectF part, Color color,

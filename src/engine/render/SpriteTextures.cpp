@@ -123,17 +123,51 @@ SpriteTextures::File& SpriteTextures::LoadFile(const std::string& path) {
 
 namespace {
 
-SDL_Surface* Decode(const std::string& bytes, bool svg, Int2 natural, int bucket) {
-    if (svg) return RasterizeSvg(bytes, natural, bucket);
+// The textures of a window of a file are kept under the file's path, a character no path has,
+// and the window's size: they sort right after the file's own.
+constexpr char kWindowMark = '\x1f';
+
+// Whether `key` names the textures of the file at `path`: the whole picture or a window of it.
+bool KeyOfFile(std::string_view key, std::string_view path) {
+    return key.substr(0, path.size()) == path &&
+           (key.size() == path.size() || key[path.size()] == kWindowMark);
+}
+
+// The file whose textures `key` names.
+std::string_view FileOfKey(std::string_view key) {
+    return key.substr(0, key.find(kWindowMark));
+}
+
+SDL_Surface* Decode(const std::string& bytes, bool svg, Int2 natural, int bucket, Int2 window) {
+    if (svg) return RasterizeSvg(bytes, natural, bucket, window);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     return rw ? IMG_Load_RW(rw, 1) : nullptr;
 }
 
 }  // namespace
 
-SDL_Surface* SpriteTextures::MakeSurface(const File& file, int bucket) {
+SDL_Surface* SpriteTextures::MakeSurface(const File& file, int bucket, Int2 window) {
     ++m_rasterisations;
-    return Decode(file.bytes, file.svg, file.natural, bucket);
+    return Decode(file.bytes, file.svg, file.natural, bucket, window);
+}
+
+const std::string& SpriteTextures::KeyOf(File& file, const std::string& path, int bucket,
+                                         Int2 window) {
+    if (window.x <= 0 || window.y <= 0 || !file.svg || bucket <= kExactAbove) return path;
+    const Int2 full = SvgRasterSize(file.natural, bucket);
+    if (full.x <= window.x && full.y <= window.y) return path;
+    if (file.window != window || file.windowKey.empty()) {
+        file.window = window;
+        file.windowKey =
+            path + kWindowMark + std::to_string(window.x) + 'x' + std::to_string(window.y);
+    }
+    return file.windowKey;
+}
+
+bool SpriteTextures::HasOrPending(const std::string& key, int bucket) const {
+    return Has(key, bucket) || std::any_of(m_pending.begin(), m_pending.end(), [&](const Job& j) {
+               return !j.released && j.bucket == bucket && j.path == key;
+           });
 }
 
 namespace {
@@ -167,7 +201,8 @@ SDL_Texture* SpriteTextures::Upload(SDL_Surface* surface) {
 
 bool SpriteTextures::Fill(Texture& t, SDL_Surface* s, bool grey, const std::string& path) {
     if (!s) {
-        Log::Error("sprite image cannot be decoded: " + path + " (" + IMG_GetError() + ")");
+        Log::Error("sprite image cannot be decoded: " + std::string(FileOfKey(path)) + " (" +
+                   IMG_GetError() + ")");
         return false;
     }
     t.normal = Upload(s);
@@ -181,7 +216,8 @@ bool SpriteTextures::Fill(Texture& t, SDL_Surface* s, bool grey, const std::stri
     }
     SDL_FreeSurface(s);
     if (!t.normal) {
-        Log::Error("sprite texture cannot be made: " + path + " (" + SDL_GetError() + ")");
+        Log::Error("sprite texture cannot be made: " + std::string(FileOfKey(path)) + " (" +
+                   SDL_GetError() + ")");
         return false;
     }
     return true;
@@ -204,40 +240,52 @@ SDL_Surface* SpriteTextures::TakePending(const std::string& path, int bucket) {
     return nullptr;
 }
 
-SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixels, bool grey) {
+SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixels, bool grey,
+                                             Int2 window) {
     File& file = LoadFile(sprite.File());
     if (file.failed) return nullptr;
     int bucket = BucketOf(file, drawPixels);
     if (m_prefetchOnly) {
-        PrefetchBucket(sprite.File(), file, bucket, grey);
+        PrefetchBucket(KeyOf(file, sprite.File(), bucket, window), file, bucket, grey, window);
         return nullptr;
     }
-    if (bucket > kExactAbove) bucket = SettledBucket(file, sprite.File(), bucket);
-    if ((m_deferMisses || m_standInSizes) && !Has(sprite.File(), bucket)) {
-        auto job = std::find_if(m_pending.begin(), m_pending.end(), [&](const Job& j) {
-            return j.bucket == bucket && j.path == sprite.File();
-        });
+    if (bucket > kExactAbove) {
+        const int exact = bucket;
+        bucket = SettledBucket(file, KeyOf(file, sprite.File(), exact, window), exact);
+        if (bucket != exact) window = {};  // a stand-in size: the window would not match
+    }
+    // The whole picture made already serves as well as a window of it.
+    if (const std::string& key = KeyOf(file, sprite.File(), bucket, window);
+        &key != &sprite.File() && !HasOrPending(key, bucket) && HasOrPending(sprite.File(), bucket))
+        window = {};
+    const std::string& key = KeyOf(file, sprite.File(), bucket, window);
+    if (&key == &sprite.File()) window = {};
+    if ((m_deferMisses || m_standInSizes) && !Has(key, bucket)) {
+        auto job = std::find_if(m_pending.begin(), m_pending.end(),
+                                [&](const Job& j) { return j.bucket == bucket && j.path == key; });
         if (job == m_pending.end() || job->released ||
             job->surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             Texture* standIn = nullptr;
             if (m_standInSizes && !grey)
-                for (auto it = m_textures.lower_bound(KeyView(sprite.File(), 0));
-                     it != m_textures.end() && it->first.first == sprite.File(); ++it)
+                for (auto it = m_textures.lower_bound(KeyView(key, 0));
+                     it != m_textures.end() && it->first.first == key; ++it)
                     if (it->second.normal) standIn = &it->second;  // the largest made
             if (standIn) {
-                if (Job* made = PrefetchBucket(sprite.File(), file, bucket)) made->missed = true;
+                if (Job* made = PrefetchBucket(key, file, bucket, false, window))
+                    made->missed = true;
                 standIn->lastUsed = m_frame;
                 ++m_deferred;  // drawn, but not as it will be: what holds it draws it again
                 return standIn;
             }
             if (m_deferMisses) {
-                if (Job* made = PrefetchBucket(sprite.File(), file, bucket)) made->missed = true;
+                if (Job* made = PrefetchBucket(key, file, bucket, false, window))
+                    made->missed = true;
                 ++m_deferred;
                 return nullptr;
             }
         }
     }
-    Texture& t = Slot(sprite.File(), bucket);
+    Texture& t = Slot(key, bucket);
     t.lastUsed = m_frame;
     t.prefetched = false;
     if (t.released) {
@@ -246,15 +294,19 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     }
     if (m_pinning) t.pin = m_pin;
     if (!t.normal) {
-        SDL_Surface* s = m_pending.empty() ? nullptr : TakePending(sprite.File(), bucket);
-        if (!Fill(t, s ? s : MakeSurface(file, bucket), grey, sprite.File())) {
+        SDL_Surface* s = m_pending.empty() ? nullptr : TakePending(key, bucket);
+        if (!Fill(t, s ? s : MakeSurface(file, bucket, window), grey, sprite.File())) {
             file.failed = true;
-            Erase(sprite.File(), bucket);
+            Erase(key, bucket);
             return nullptr;
         }
-        if (bucket > kExactAbove) DropOtherExact(sprite.File(), bucket);
+        if (window.x > 0) {
+            t.full = SvgRasterSize(file.natural, bucket);
+            t.part = CentredWindow(t.full, window);
+        }
+        if (bucket > kExactAbove) DropOtherExact(key, bucket);
     } else if (grey && !t.grey) {
-        if (SDL_Surface* s = MakeSurface(file, bucket)) {
+        if (SDL_Surface* s = MakeSurface(file, bucket, window)) {
             SDL_Surface* g = GreyCopy(s);
             if (g) t.grey = Upload(g);
             SDL_FreeSurface(g);
@@ -264,28 +316,25 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     return &t;
 }
 
-void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels) {
+void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels, Int2 window) {
     File& file = LoadFile(sprite.File());
     if (file.failed) return;
-    PrefetchBucket(sprite.File(), file, BucketOf(file, drawPixels));
+    const int bucket = BucketOf(file, drawPixels);
+    const std::string& key = KeyOf(file, sprite.File(), bucket, window);
+    PrefetchBucket(key, file, bucket, false, &key == &sprite.File() ? Int2{} : window);
 }
 
 SpriteTextures::Job* SpriteTextures::PrefetchBucket(const std::string& path, const File& file,
-                                                    int bucket, bool grey) {
+                                                    int bucket, bool grey, Int2 window) {
     if (Has(path, bucket)) return nullptr;
     if (bucket > kExactAbove) {
-        // Only the latest exact size asked for ahead is kept (the window changed meanwhile).
-        for (auto it = m_textures.lower_bound(KeyView(path, kExactAbove + 1));
-             it != m_textures.end() && it->first.first == path;) {
-            if (it->second.prefetched) {
-                Destroy(it->second);
-                it = m_textures.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        // Only the latest exact size asked for ahead is kept (the window changed meanwhile),
+        // whole or of a window.
+        DropOtherExact(path, bucket, true);
+        const std::string_view file = FileOfKey(path);
         for (Job& job : m_pending)
-            if (job.path == path && job.bucket > kExactAbove && job.bucket != bucket)
+            if (KeyOfFile(job.path, file) && job.bucket > kExactAbove &&
+                (job.bucket != bucket || job.path != path))
                 job.released = true;
     }
     for (Job& job : m_pending)
@@ -296,17 +345,22 @@ SpriteTextures::Job* SpriteTextures::PrefetchBucket(const std::string& path, con
         }
     ++m_prefetches;
     // The worker gets its own copy of the file: the decoders keep no shared state.
-    m_pending.push_back({path, bucket,
-                         std::async(std::launch::async, Decode, file.bytes, file.svg,
-                                    file.natural, bucket),
-                         false, grey});
+    Job job{
+        path, bucket,
+        std::async(std::launch::async, Decode, file.bytes, file.svg, file.natural, bucket, window),
+        false, grey};
+    if (window.x > 0) {
+        job.full = SvgRasterSize(file.natural, bucket);
+        job.part = CentredWindow(job.full, window);
+    }
+    m_pending.push_back(std::move(job));
     return &m_pending.back();
 }
 
 void SpriteTextures::Release(const Sprite& sprite) {
     const std::string& path = sprite.File();
     for (auto it = m_textures.lower_bound(KeyView(path, 0));
-         it != m_textures.end() && it->first.first == path;) {
+         it != m_textures.end() && KeyOfFile(it->first.first, path);) {
         if (it->second.lastUsed + 1 >= m_frame && !it->second.prefetched) {
             if (!it->second.released) ++m_releasedHeld;
             it->second.released = true;
@@ -318,7 +372,7 @@ void SpriteTextures::Release(const Sprite& sprite) {
     }
     // A future of std::async waits for its worker when destroyed: the job stays until done.
     for (Job& job : m_pending)
-        if (job.path == path) job.released = true;
+        if (KeyOfFile(job.path, path)) job.released = true;
 }
 
 size_t SpriteTextures::Pending() const {
@@ -340,10 +394,13 @@ std::size_t SpriteTextures::Bytes() const {
     return bytes;
 }
 
-void SpriteTextures::DropOtherExact(const std::string& file, int keep) {
-    for (auto it = m_textures.lower_bound(KeyView(file, kExactAbove + 1));
-         it != m_textures.end() && it->first.first == file;) {
-        if (it->first.second != keep && it->second.lastUsed != m_frame) {
+void SpriteTextures::DropOtherExact(const std::string& key, int keep, bool prefetched) {
+    const std::string_view file = FileOfKey(key);
+    for (auto it = m_textures.lower_bound(KeyView(file, 0));
+         it != m_textures.end() && KeyOfFile(it->first.first, file);) {
+        const bool other =
+            it->first.second > kExactAbove && (it->first.second != keep || it->first.first != key);
+        if (other && (prefetched ? it->second.prefetched : it->second.lastUsed != m_frame)) {
             Destroy(it->second);
             it = m_textures.erase(it);
         } else {
@@ -416,6 +473,8 @@ bool SpriteTextures::EndFrame() {
         std::string path = it->path;
         int bucket = it->bucket;
         const bool grey = it->grey;
+        const IntRect part = it->part;
+        const Int2 full = it->full;
         SDL_Surface* s = it->surface.get();
         m_pending.erase(it);
         Texture& t = Slot(path, bucket);
@@ -424,6 +483,8 @@ bool SpriteTextures::EndFrame() {
         } else if (Fill(t, s, grey, path)) {
             t.lastUsed = m_frame;
             t.prefetched = true;
+            t.part = part;
+            t.full = full;
         } else {
             Erase(path, bucket);
         }

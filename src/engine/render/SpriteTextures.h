@@ -59,6 +59,10 @@ public:
         std::uint64_t pin = 0;  // the pinning it was last used in
         bool prefetched = false;  // made ahead and not drawn yet: kept until drawn or released
         bool released = false;    // released while drawn: dropped if the next frame leaves it
+        // Made of a window of the picture (see Get): the part it holds of the whole raster's
+        // `full` pixels. Zero for a whole picture.
+        IntRect part{};
+        Int2 full{};
     };
 
     // Without a renderer (nullptr) only prefetches are made, until SetRenderer.
@@ -71,11 +75,15 @@ public:
 
     // The texture to draw `sprite` with at `drawPixels` (its size on screen, in pixels), with
     // its grey copy when `grey`; nullptr when the file cannot be used (logged once per file).
-    Texture* Get(const Sprite& sprite, Vec2 drawPixels, bool grey);
-    // Starts making the texture Get would answer for `sprite` at `drawPixels`, on a worker
-    // thread, unless it exists or is being made. It is uploaded at a frame's end (EndFrame)
-    // or by the first Get that needs it, whichever comes first.
-    void Prefetch(const Sprite& sprite, Vec2 drawPixels);
+    // With a `window`, of an SVG rasterised at its drawn size (above kExactAbove), only that
+    // many pixels round the picture's centre are kept (a picture covering a tall window, of
+    // which the window shows the middle), in `part` of the whole; unless the whole picture
+    // is made or being made at that size already, which is answered instead.
+    Texture* Get(const Sprite& sprite, Vec2 drawPixels, bool grey, Int2 window = {});
+    // Starts making the texture Get would answer for `sprite` at `drawPixels` (and `window`),
+    // on a worker thread, unless it exists or is being made. It is uploaded at a frame's end
+    // (EndFrame) or by the first Get that needs it, whichever comes first.
+    void Prefetch(const Sprite& sprite, Vec2 drawPixels, Int2 window = {});
     // Drops every texture of `sprite`'s file, and forgets those being made for it (each raster
     // is freed when its worker is done). Its next draw makes it anew. A texture drawn in this
     // frame or the one before goes at the end of the next frame that does not draw it, and is
@@ -142,7 +150,14 @@ private:
         int exactWanted = 0;          // the exact long side asked for last
         std::uint64_t exactSince = 0; // the frame it was first asked for
         int oneColour = -1;           // 1: comes out in one colour, 0: not, -1: not looked at
+        Int2 window{};                // the window windowKey names
+        std::string windowKey;        // the key of its textures made of a window
     };
+    // The name `file`'s textures are kept under at `bucket` for `window`: its path, or a name
+    // of its own for a window of it (Get).
+    const std::string& KeyOf(File& file, const std::string& path, int bucket, Int2 window);
+    // Whether (key, bucket) is made or being made.
+    bool HasOrPending(const std::string& key, int bucket) const;
     // The raster to use for `file` drawn at `drawPixels` (0 for a bitmap).
     int BucketOf(File& file, Vec2 drawPixels);
     // The raster to use for an exact long side `exact`: itself once it has settled.
@@ -151,15 +166,17 @@ private:
     // Prefetch of the raster `bucket` of `file` (at `path`), with its grey copy when `grey`.
     // The job making it, or nullptr when it is made already.
     struct Job;
-    Job* PrefetchBucket(const std::string& path, const File& file, int bucket, bool grey = false);
-    SDL_Surface* MakeSurface(const File& file, int bucket);
+    Job* PrefetchBucket(const std::string& path, const File& file, int bucket, bool grey = false,
+                        Int2 window = {});
+    SDL_Surface* MakeSurface(const File& file, int bucket, Int2 window = {});
     SDL_Texture* Upload(SDL_Surface* surface);
     // The texture for (file, bucket) from its raster: false when it cannot be made.
     bool Fill(Texture& t, SDL_Surface* surface, bool grey, const std::string& path);
     // Waits for the prefetch of (file, bucket), if one is running, and answers its surface.
     SDL_Surface* TakePending(const std::string& path, int bucket);
-    // Releases the file's exact rasters other than `keep` that this frame has not drawn.
-    void DropOtherExact(const std::string& file, int keep);
+    // Releases the file's exact rasters, whole or of a window, other than (`key`, `keep`):
+    // those this frame has not drawn, or with `prefetched` those made ahead and not drawn.
+    void DropOtherExact(const std::string& key, int keep, bool prefetched = false);
     void Destroy(Texture& t);
     // Drops the spare textures (all of them, or those kept longer than kSpareFrames).
     void DropSpares(bool all);
@@ -203,6 +220,8 @@ private:
         bool released = false;  // no longer wanted: freed, not uploaded, once done
         bool grey = false;      // its grey copy is made with it when uploaded
         bool missed = false;    // a draw went without it
+        IntRect part{};         // Texture::part and full
+        Int2 full{};
     };
     std::vector<Job> m_pending;
     struct Spare {

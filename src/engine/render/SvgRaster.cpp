@@ -123,7 +123,20 @@ bool SvgNaturalSize(const std::string& bytes, Int2& out) {
     return out.x > 0 && out.y > 0;
 }
 
-SDL_Surface* RasterizeSvg(const std::string& bytes, Int2 natural, int longSide) {
+Int2 SvgRasterSize(Int2 natural, int longSide) {
+    if (natural.x <= 0 || natural.y <= 0) return {};
+    const double scale = double(longSide) / double(std::max(natural.x, natural.y));
+    return {int(std::ceil(double(natural.x) * scale - 1e-3)),
+            int(std::ceil(double(natural.y) * scale - 1e-3))};
+}
+
+IntRect CentredWindow(Int2 size, Int2 window) {
+    const int w = window.x > 0 ? std::min(size.x, window.x) : size.x;
+    const int h = window.y > 0 ? std::min(size.y, window.y) : size.y;
+    return {(size.x - w) / 2, (size.y - h) / 2, w, h};
+}
+
+SDL_Surface* RasterizeSvg(const std::string& bytes, Int2 natural, int longSide, Int2 window) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return nullptr;
     bool wide = natural.x >= natural.y;
@@ -132,16 +145,16 @@ SDL_Surface* RasterizeSvg(const std::string& bytes, Int2 natural, int longSide) 
     if (!s || natural.x <= 0 || natural.y <= 0) return s;
     // The rasteriser rounds its float scale up: 1600 pixels at 1920 / 1600 come out 1921 wide,
     // the last column all but empty. Cut to the size asked for, so that the picture is copied
-    // pixel for pixel where it is drawn at that size, and stays opaque.
-    const double scale = double(longSide) / double(std::max(natural.x, natural.y));
-    const int w = int(std::ceil(double(natural.x) * scale - 1e-3));
-    const int h = int(std::ceil(double(natural.y) * scale - 1e-3));
-    if (s->w <= w && s->h <= h) return s;
-    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(s->w, w), std::min(s->h, h), 32,
-                                                      s->format->format);
+    // pixel for pixel where it is drawn at that size, and stays opaque; and to its window.
+    const Int2 size = SvgRasterSize(natural, longSide);
+    const IntRect keep = CentredWindow({std::min(s->w, size.x), std::min(s->h, size.y)}, window);
+    if (keep.x == 0 && keep.y == 0 && s->w <= keep.width && s->h <= keep.height) return s;
+    SDL_Surface* cut =
+        SDL_CreateRGBSurfaceWithFormat(0, keep.width, keep.height, 32, s->format->format);
     if (!cut) return s;
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(s, nullptr, cut, nullptr);
+    const SDL_Rect from{keep.x, keep.y, keep.width, keep.height};
+    SDL_BlitSurface(s, &from, cut, nullptr);
     SDL_FreeSurface(s);
     return cut;
 }

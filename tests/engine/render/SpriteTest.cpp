@@ -248,11 +248,12 @@ TEST_F(SpriteFixture, AReleasedPictureIsDroppedWhetherMadeOrStillBeingMade) {
     settle();
     EXPECT_EQ(renderer.SpriteTextureCount(), 1u) << "only the one wanted again is uploaded";
 
-    // Asked ahead at another exact size (the window changed): the earlier raster goes.
+    // Asked ahead at another exact size (the window changed): the earlier raster goes. It
+    // covers the target: only the target's worth round its centre is kept.
     renderer.PrefetchSprite(*again, window * 1.25f);
     settle();
     EXPECT_EQ(renderer.SpriteTextureCount(), 1u);
-    EXPECT_EQ(renderer.SpriteTextureBytes(), 1600u * 1600u * 4u);
+    EXPECT_EQ(renderer.SpriteTextureBytes(), 1280u * 720u * 4u);
 
     const std::uint64_t before = renderer.SpriteRasterisations();
     Place(made, {0.f, 0.f});
@@ -398,6 +399,68 @@ TEST_F(SpriteFixture, ABackdropPreparedAheadIsMadeAtTheTargetsSize) {
     EXPECT_EQ(renderer.BackdropBytes(), 1280u * 720u * 4u);
     EXPECT_TRUE(Near(Pixel(Screen({1.5f, 0.5f})), kRed));
     EXPECT_TRUE(Near(Pixel(Screen({2.5f, 0.5f})), kBlack));
+}
+
+// A picture covering a tall target, centred (a background in a portrait window), is made only
+// where the target shows it, made ahead or at its draw, and shows the right part; one not
+// centred is made whole.
+TEST(CoveringPictureTest, OnlyTheCentredPartATallTargetShowsIsMade) {
+    testing_support::TempDir tmp;
+    // Four bands of 16 pixels: drawn 2560 x 1280, each is 640 wide; centred, the target's 720
+    // columns show the picture's 920 to 1640, the second band and the third.
+    const std::string file = tmp.File("bands.svg");
+    std::ofstream(file)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)"
+           R"(<rect width="16" height="32" fill="#FF0000"/>)"
+           R"(<rect x="16" width="16" height="32" fill="#00FF00"/>)"
+           R"(<rect x="32" width="16" height="32" fill="#0000FF"/>)"
+           R"(<rect x="48" width="16" height="32" fill="#FF0000"/>)"
+           R"(<rect width="1" height="1" fill="#FFFFFF" fill-opacity="0.02"/></svg>)";
+    struct Case {
+        const char* what;
+        bool ahead;
+        float x;            // the picture's left edge
+        std::size_t bytes;  // what its texture holds
+        Color left, right;  // at the target's left and right edges
+    };
+    const Case cases[] = {
+        {"centred, at its draw", false, -920.f, 720u * 1280u * 4u, kGreen, kBlue},
+        {"centred, made ahead", true, -920.f, 720u * 1280u * 4u, kGreen, kBlue},
+        {"off centre", false, -1280.f, 2560u * 1280u * 4u, kBlue, kRed},
+    };
+    for (const Case& c : cases) {
+        testing_support::Headless h;
+        Renderer& renderer = h.rt.Module<Renderer>();
+        RenderOptions o;
+        o.headless = true;
+        o.width = 720;
+        o.height = 1280;
+        ASSERT_TRUE(renderer.Open(o));
+        Sprite::Definition d;
+        d.file = file;
+        SpritePtr bands = Sprite::Create(d);
+        if (c.ahead) {
+            renderer.PrefetchSpritePixels(*bands, {2560.f, 1280.f});
+            for (int i = 0; i < 500 && renderer.SpritePrefetchesPending() > 0; ++i) {
+                SDL_Delay(2);
+                h.Run(1);
+            }
+        }
+        renderer.AddOverlay([&](Renderer& r) {
+            r.DrawSpriteScreen(*bands, {c.x, 0.f, 2560.f, 1280.f});
+        });
+        h.Run(1);
+        EXPECT_EQ(renderer.SpriteTextureBytes(), c.bytes) << c.what;
+        if (c.ahead) {
+            EXPECT_EQ(renderer.SpriteRasterisations(), 0u) << c.what;
+        }
+        EXPECT_TRUE(Near(renderer.ReadPixel(4, 640), c.left)) << c.what;
+        EXPECT_TRUE(Near(renderer.ReadPixel(715, 640), c.right)) << c.what;
+        const bool centred = c.x == -920.f;
+        // The bands meet at picture column 1280: on screen at 360 when centred.
+        EXPECT_TRUE(Near(renderer.ReadPixel(355, 640), centred ? kGreen : kBlue)) << c.what;
+        EXPECT_TRUE(Near(renderer.ReadPixel(365, 640), kBlue)) << c.what;
+    }
 }
 
 // In a window, the texture of a large picture let go is filled again for the next picture of
