@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
@@ -107,7 +108,9 @@ void PrefetchLoadingScene(Renderer& renderer, const SceneContext& ctx, Int2 pixe
 
 void BuildLoadingScene(Runtime& rt, const SceneContext& ctx) {
     const ConfigReader& file = *ctx.loadingScene;
-    BuildCamera(rt, file.Object("camera"));
+    // The meadow fills the window whatever its shape, as PrefetchLoadingScene makes it: no bars
+    // above and below it in a tall window.
+    BuildCamera(rt, file.Object("camera")).fillTarget = true;
     BuildBackground(rt, file.Object("background"), *ctx.atlas);
     BuildInterface(rt, file, *ctx.atlas);
     ConfigReader screen = file.Object("loadingScreen");

@@ -4,6 +4,7 @@
 // exist once however often the menu comes back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -139,6 +140,7 @@ TEST_F(LoadingSceneTest, KeptObjectsExistOnceWhenTheMenuComesBackTwice) {
 // The scene's background and title, made ahead while the renderer opens, are drawn by its
 // first frame without being rasterised there, whatever the window's shape: that frame then
 // rasterises nothing on the main thread (the interface's other pictures are made on workers).
+// The background fills the window to its edges.
 TEST_F(LoadingSceneTest, ItsLargestPicturesAreMadeWhileTheRendererOpens) {
     for (Int2 size : {Int2{1280, 720}, Int2{1920, 1080}, Int2{1000, 900}, Int2{640, 1000}}) {
         std::uint64_t rasterised[2] = {0, 0};
@@ -158,6 +160,16 @@ TEST_F(LoadingSceneTest, ItsLargestPicturesAreMadeWhileTheRendererOpens) {
             rt->LoadSceneNow(FirstScene());
             rt->Frame(testing_support::kFrame60);
             rasterised[ahead] = renderer.SpriteRasterisations();
+            // The meadow fills the window to its edges, whatever its shape: no bars of the
+            // clear colour above and below it, or at its sides.
+            const Color clear = ctx.loadingScene->Object("camera").Colour("clearColor");
+            for (Int2 at : {Int2{size.x / 2, 1}, Int2{size.x / 2, size.y - 2}, Int2{1, size.y / 2},
+                            Int2{size.x - 2, size.y / 2}}) {
+                const Color seen = renderer.ReadPixel(at.x, at.y);
+                const float off = std::fabs(seen.r - clear.r) + std::fabs(seen.g - clear.g) +
+                                  std::fabs(seen.b - clear.b);
+                EXPECT_GT(off, 0.05f) << size.x << "x" << size.y << " at " << at.x << "," << at.y;
+            }
         }
         EXPECT_EQ(rasterised[1], 0u) << size.x << "x" << size.y;
         EXPECT_GT(rasterised[0], 0u) << size.x << "x" << size.y;
