@@ -106,11 +106,11 @@ public:
     // While set, the texture of a large picture that is dropped (kSpareAbovePixels or more)
     // is kept, up to kSpares of them for kSpareFrames (five minutes), and filled again for the
     // next picture of its size and format instead of a new texture being made: the
-    // backgrounds are all made at the window's cover size, and a driver that keeps textures
+    // backgrounds are all made at the window's cover size (or its size, see Get), and a driver that keeps textures
     // in the heap (Mesa's CPU renderer) takes several milliseconds to make one that large and
     // a fraction to refill it.
     void SetReuseLargeTextures(bool on);
-    static constexpr int kSpareAbovePixels = 1 << 20;
+    static constexpr int kSpareAbovePixels = 1 << 19;  // about a 720 x 720 window
     static constexpr size_t kSpares = 2;
     static constexpr std::uint64_t kSpareFrames = 60 * 60 * 5;
     // Textures filled again instead of made (tests, benchmarks).
