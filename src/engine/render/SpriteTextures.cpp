@@ -246,7 +246,8 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     if (file.failed) return nullptr;
     int bucket = BucketOf(file, drawPixels);
     if (m_prefetchOnly) {
-        PrefetchBucket(KeyOf(file, sprite.File(), bucket, window), file, bucket, grey, window);
+        const std::string& key = KeyOf(file, sprite.File(), bucket, window);
+        PrefetchBucket(key, file, bucket, grey, &key == &sprite.File() ? Int2{} : window);
         return nullptr;
     }
     if (bucket > kExactAbove) {
