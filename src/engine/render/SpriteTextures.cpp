@@ -151,6 +151,16 @@ SDL_Surface* SpriteTextures::MakeSurface(const File& file, int bucket, Int2 wind
     return Decode(file.bytes, file.svg, file.natural, bucket, window);
 }
 
+Int2 SpriteTextures::RasterWindow(const File& file, int bucket, Vec2 drawPixels, Int2 target) {
+    if (target.x <= 0 || target.y <= 0 || !file.svg || !(drawPixels.x > 0.f) ||
+        !(drawPixels.y > 0.f))
+        return {};
+    // The raster's pixels that fall on the target, the picture being stretched to drawPixels.
+    const Int2 full = SvgRasterSize(file.natural, bucket);
+    return {std::min(full.x, int(std::ceil(float(target.x) * float(full.x) / drawPixels.x))),
+            std::min(full.y, int(std::ceil(float(target.y) * float(full.y) / drawPixels.y)))};
+}
+
 const std::string& SpriteTextures::KeyOf(File& file, const std::string& path, int bucket,
                                          Int2 window) {
     if (window.x <= 0 || window.y <= 0 || !file.svg || bucket <= kExactAbove) return path;
@@ -245,6 +255,7 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     File& file = LoadFile(sprite.File());
     if (file.failed) return nullptr;
     int bucket = BucketOf(file, drawPixels);
+    window = RasterWindow(file, bucket, drawPixels, window);
     if (m_prefetchOnly) {
         const std::string& key = KeyOf(file, sprite.File(), bucket, window);
         PrefetchBucket(key, file, bucket, grey, &key == &sprite.File() ? Int2{} : window);
@@ -321,6 +332,7 @@ void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels, Int2 window
     File& file = LoadFile(sprite.File());
     if (file.failed) return;
     const int bucket = BucketOf(file, drawPixels);
+    window = RasterWindow(file, bucket, drawPixels, window);
     const std::string& key = KeyOf(file, sprite.File(), bucket, window);
     PrefetchBucket(key, file, bucket, false, &key == &sprite.File() ? Int2{} : window);
 }

@@ -75,10 +75,11 @@ public:
 
     // The texture to draw `sprite` with at `drawPixels` (its size on screen, in pixels), with
     // its grey copy when `grey`; nullptr when the file cannot be used (logged once per file).
-    // With a `window`, of an SVG rasterised at its drawn size (above kExactAbove), only that
-    // many pixels round the picture's centre are kept (a picture covering a tall window, of
-    // which the window shows the middle), in `part` of the whole; unless the whole picture
-    // is made or being made at that size already, which is answered instead.
+    // With a `window` (the size of a target the draw covers, centred), of an SVG rasterised
+    // at its drawn size (above kExactAbove) only the part that falls on the target is kept (a
+    // picture covering a tall window, of which the window shows the middle), in `part` of the
+    // whole; unless the whole picture is made or being made at that size already, which is
+    // answered instead.
     Texture* Get(const Sprite& sprite, Vec2 drawPixels, bool grey, Int2 window = {});
     // Starts making the texture Get would answer for `sprite` at `drawPixels` (and `window`),
     // on a worker thread, unless it exists or is being made. It is uploaded at a frame's end
@@ -156,6 +157,9 @@ private:
     // The name `file`'s textures are kept under at `bucket` for `window`: its path, or a name
     // of its own for a window of it (Get).
     const std::string& KeyOf(File& file, const std::string& path, int bucket, Int2 window);
+    // The part of `file`'s raster at `bucket` that a draw `drawPixels` large shows of a
+    // `target` it covers, centred: the window Get keeps (zero for the whole picture).
+    static Int2 RasterWindow(const File& file, int bucket, Vec2 drawPixels, Int2 target);
     // Whether (key, bucket) is made or being made.
     bool HasOrPending(const std::string& key, int bucket) const;
     // The raster to use for `file` drawn at `drawPixels` (0 for a bitmap).

@@ -249,11 +249,12 @@ TEST_F(SpriteFixture, AReleasedPictureIsDroppedWhetherMadeOrStillBeingMade) {
     EXPECT_EQ(renderer.SpriteTextureCount(), 1u) << "only the one wanted again is uploaded";
 
     // Asked ahead at another exact size (the window changed): the earlier raster goes. It
-    // covers the target: only the target's worth round its centre is kept.
+    // covers the target: only what falls on it is kept, 1280 x 1280 of the square's 1600 x
+    // 1600 stretched to 1600 x 900.
     renderer.PrefetchSprite(*again, window * 1.25f);
     settle();
     EXPECT_EQ(renderer.SpriteTextureCount(), 1u);
-    EXPECT_EQ(renderer.SpriteTextureBytes(), 1280u * 720u * 4u);
+    EXPECT_EQ(renderer.SpriteTextureBytes(), 1280u * 1280u * 4u);
 
     const std::uint64_t before = renderer.SpriteRasterisations();
     Place(made, {0.f, 0.f});
@@ -402,64 +403,75 @@ TEST_F(SpriteFixture, ABackdropPreparedAheadIsMadeAtTheTargetsSize) {
 }
 
 // A picture covering a tall target, centred (a background in a portrait window), is made only
-// where the target shows it, made ahead or at its draw, and shows the right part; one not
-// centred is made whole.
+// where the target shows it, made ahead or at its draw, stretched or not, and shows the right
+// part; one not centred is made whole, and so is one made small enough to be scaled.
 TEST(CoveringPictureTest, OnlyTheCentredPartATallTargetShowsIsMade) {
     testing_support::TempDir tmp;
-    // Four bands of 16 pixels: drawn 2560 x 1280, each is 640 wide; centred, the target's 720
-    // columns show the picture's 920 to 1640, the second band and the third.
+    // Four bands of red, green, blue and red, each a quarter of the picture's width.
     const std::string file = tmp.File("bands.svg");
-    std::ofstream(file)
-        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)"
-           R"(<rect width="16" height="32" fill="#FF0000"/>)"
-           R"(<rect x="16" width="16" height="32" fill="#00FF00"/>)"
-           R"(<rect x="32" width="16" height="32" fill="#0000FF"/>)"
-           R"(<rect x="48" width="16" height="32" fill="#FF0000"/>)"
-           R"(<rect width="1" height="1" fill="#FFFFFF" fill-opacity="0.02"/></svg>)";
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)"
+                           R"(<rect width="16" height="32" fill="#FF0000"/>)"
+                           R"(<rect x="16" width="16" height="32" fill="#00FF00"/>)"
+                           R"(<rect x="32" width="16" height="32" fill="#0000FF"/>)"
+                           R"(<rect x="48" width="16" height="32" fill="#FF0000"/>)"
+                           R"(<rect width="1" height="1" fill="#FFFFFF" fill-opacity="0.02"/></svg>)";
+    enum class Ahead { No, Prefetched, InAClosedView };
     struct Case {
         const char* what;
-        bool ahead;
-        float x;            // the picture's left edge
+        Int2 target;
+        Ahead ahead;
+        RectF dst;
         std::size_t bytes;  // what its texture holds
-        Color left, right;  // at the target's left and right edges
+        struct Seen {
+            int x;
+            Color colour;
+        } seen[4];  // along the target's middle row
     };
+    // Drawn 2560 x 1280 centred on 720 x 1280, the target shows the picture's columns 920 to
+    // 1640: the green band (640 to 1280) and the blue one.
     const Case cases[] = {
-        {"centred, at its draw", false, -920.f, 720u * 1280u * 4u, kGreen, kBlue},
-        {"centred, made ahead", true, -920.f, 720u * 1280u * 4u, kGreen, kBlue},
-        {"off centre", false, -1280.f, 2560u * 1280u * 4u, kBlue, kRed},
+        {"centred, at its draw", {720, 1280}, Ahead::No, {-920.f, 0.f, 2560.f, 1280.f},
+         720u * 1280u * 4u, {{4, kGreen}, {355, kGreen}, {365, kBlue}, {715, kBlue}}},
+        {"centred, made ahead", {720, 1280}, Ahead::Prefetched, {-920.f, 0.f, 2560.f, 1280.f},
+         720u * 1280u * 4u, {{4, kGreen}, {355, kGreen}, {365, kBlue}, {715, kBlue}}},
+        {"off centre", {720, 1280}, Ahead::No, {-1280.f, 0.f, 2560.f, 1280.f},
+         2560u * 1280u * 4u, {{4, kBlue}, {355, kBlue}, {365, kBlue}, {715, kRed}}},
+        // Stretched, 1000 x 700 of a raster 1400 x 700: 1120 of its columns fall on the target.
+        {"stretched, in a closed view", {800, 600}, Ahead::InAClosedView,
+         {-100.f, -50.f, 1000.f, 700.f}, 1120u * 600u * 4u,
+         {{4, kRed}, {300, kGreen}, {500, kBlue}, {795, kRed}}},
+        // Drawn 700 x 500, made at 1024 x 512 and scaled: made whole.
+        {"scaled, in a closed view", {600, 400}, Ahead::InAClosedView,
+         {-50.f, -50.f, 700.f, 500.f}, 1024u * 512u * 4u,
+         {{4, kRed}, {200, kGreen}, {400, kBlue}, {595, kRed}}},
     };
     for (const Case& c : cases) {
         testing_support::Headless h;
         Renderer& renderer = h.rt.Module<Renderer>();
         RenderOptions o;
         o.headless = true;
-        o.width = 720;
-        o.height = 1280;
+        o.width = c.target.x;
+        o.height = c.target.y;
         ASSERT_TRUE(renderer.Open(o));
         Sprite::Definition d;
         d.file = file;
         SpritePtr bands = Sprite::Create(d);
-        if (c.ahead) {
-            renderer.PrefetchSpritePixels(*bands, {2560.f, 1280.f});
-            for (int i = 0; i < 500 && renderer.SpritePrefetchesPending() > 0; ++i) {
-                SDL_Delay(2);
-                h.Run(1);
-            }
+        auto draw = [&](Renderer& r) { r.DrawSpriteScreen(*bands, c.dst); };
+        if (c.ahead == Ahead::Prefetched) renderer.PrefetchSpritePixels(*bands, {c.dst.w, c.dst.h});
+        if (c.ahead == Ahead::InAClosedView) renderer.PrefetchScreenDraws([&] { draw(renderer); });
+        for (int i = 0; i < 500 && renderer.SpritePrefetchesPending() > 0; ++i) {
+            SDL_Delay(2);
+            h.Run(1);
         }
-        renderer.AddOverlay([&](Renderer& r) {
-            r.DrawSpriteScreen(*bands, {c.x, 0.f, 2560.f, 1280.f});
-        });
+        renderer.AddOverlay(draw);
         h.Run(1);
         EXPECT_EQ(renderer.SpriteTextureBytes(), c.bytes) << c.what;
-        if (c.ahead) {
+        if (c.ahead != Ahead::No) {
             EXPECT_EQ(renderer.SpriteRasterisations(), 0u) << c.what;
         }
-        EXPECT_TRUE(Near(renderer.ReadPixel(4, 640), c.left)) << c.what;
-        EXPECT_TRUE(Near(renderer.ReadPixel(715, 640), c.right)) << c.what;
-        const bool centred = c.x == -920.f;
-        // The bands meet at picture column 1280: on screen at 360 when centred.
-        EXPECT_TRUE(Near(renderer.ReadPixel(355, 640), centred ? kGreen : kBlue)) << c.what;
-        EXPECT_TRUE(Near(renderer.ReadPixel(365, 640), kBlue)) << c.what;
+        for (const auto& seen : c.seen)
+            EXPECT_TRUE(Near(renderer.ReadPixel(seen.x, c.target.y / 2), seen.colour))
+                << c.what << " at " << seen.x;
     }
 }
 
