@@ -505,10 +505,10 @@ void CopySprite(SDL_Renderer* sdl, render_detail::SpriteTextures& textures, cons
     render_detail::SpriteTextures::Texture* t =
         textures.Get(sprite, {dst.w, dst.h}, grey > 0.f, window);
     if (!t) return;
-    if (t->part.width > 0 && t->full.x > 0 && t->full.y > 0) {
-        const float sx = dst.w / float(t->full.x), sy = dst.h / float(t->full.y);
-        const RectF part{dst.x + float(t->part.x) * sx, dst.y + float(t->part.y) * sy,
-                         float(t->part.width) * sx, float(t->part.height) * sy};
+    if (const auto& [cut, full] = t->cut; cut.width > 0 && full.x > 0 && full.y > 0) {
+        const float sx = dst.w / float(full.x), sy = dst.h / float(full.y);
+        const RectF part{dst.x + float(cut.x) * sx, dst.y + float(cut.y) * sy,
+                         float(cut.width) * sx, float(cut.height) * sy};
         CopyWithGrey(sdl, *t, nullptr, part, 0.0, nullptr, SDL_FLIP_NONE, color, grey);
         return;
     }

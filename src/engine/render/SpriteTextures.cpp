@@ -161,11 +161,20 @@ Int2 SpriteTextures::RasterWindow(const File& file, int bucket, Vec2 drawPixels,
             std::min(full.y, int(std::ceil(float(target.y) * float(full.y) / drawPixels.y)))};
 }
 
-const std::string& SpriteTextures::KeyOf(File& file, const std::string& path, int bucket,
-                                         Int2 window) {
-    if (window.x <= 0 || window.y <= 0 || !file.svg || bucket <= kExactAbove) return path;
+SpriteTextures::Cut SpriteTextures::CutOf(const File& file, int bucket, Int2 window) {
+    if (window.x <= 0 || window.y <= 0) return {};
     const Int2 full = SvgRasterSize(file.natural, bucket);
-    if (full.x <= window.x && full.y <= window.y) return path;
+    return {CentredWindow(full, window), full};
+}
+
+const std::string& SpriteTextures::KeyOf(File& file, const std::string& path, int bucket,
+                                         Int2& window) {
+    const Int2 full = SvgRasterSize(file.natural, bucket);
+    if (window.x <= 0 || window.y <= 0 || !file.svg || bucket <= kExactAbove ||
+        (full.x <= window.x && full.y <= window.y)) {
+        window = {};
+        return path;
+    }
     if (file.window != window || file.windowKey.empty()) {
         file.window = window;
         file.windowKey =
@@ -258,7 +267,7 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
     window = RasterWindow(file, bucket, drawPixels, window);
     if (m_prefetchOnly) {
         const std::string& key = KeyOf(file, sprite.File(), bucket, window);
-        PrefetchBucket(key, file, bucket, grey, &key == &sprite.File() ? Int2{} : window);
+        PrefetchBucket(key, file, bucket, grey, window);
         return nullptr;
     }
     if (bucket > kExactAbove) {
@@ -266,12 +275,13 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
         bucket = SettledBucket(file, KeyOf(file, sprite.File(), exact, window), exact);
         if (bucket != exact) window = {};  // a stand-in size: the window would not match
     }
+    const std::string* keyOf = &KeyOf(file, sprite.File(), bucket, window);
     // The whole picture made already serves as well as a window of it.
-    if (const std::string& key = KeyOf(file, sprite.File(), bucket, window);
-        &key != &sprite.File() && !HasOrPending(key, bucket) && HasOrPending(sprite.File(), bucket))
+    if (window.x > 0 && !HasOrPending(*keyOf, bucket) && HasOrPending(sprite.File(), bucket)) {
         window = {};
-    const std::string& key = KeyOf(file, sprite.File(), bucket, window);
-    if (&key == &sprite.File()) window = {};
+        keyOf = &sprite.File();
+    }
+    const std::string& key = *keyOf;
     if ((m_deferMisses || m_standInSizes) && !Has(key, bucket)) {
         auto job = std::find_if(m_pending.begin(), m_pending.end(),
                                 [&](const Job& j) { return j.bucket == bucket && j.path == key; });
@@ -312,10 +322,7 @@ SpriteTextures::Texture* SpriteTextures::Get(const Sprite& sprite, Vec2 drawPixe
             Erase(key, bucket);
             return nullptr;
         }
-        if (window.x > 0) {
-            t.full = SvgRasterSize(file.natural, bucket);
-            t.part = CentredWindow(t.full, window);
-        }
+        t.cut = CutOf(file, bucket, window);
         if (bucket > kExactAbove) DropOtherExact(key, bucket);
     } else if (grey && !t.grey) {
         if (SDL_Surface* s = MakeSurface(file, bucket, window)) {
@@ -333,8 +340,7 @@ void SpriteTextures::Prefetch(const Sprite& sprite, Vec2 drawPixels, Int2 window
     if (file.failed) return;
     const int bucket = BucketOf(file, drawPixels);
     window = RasterWindow(file, bucket, drawPixels, window);
-    const std::string& key = KeyOf(file, sprite.File(), bucket, window);
-    PrefetchBucket(key, file, bucket, false, &key == &sprite.File() ? Int2{} : window);
+    PrefetchBucket(KeyOf(file, sprite.File(), bucket, window), file, bucket, false, window);
 }
 
 SpriteTextures::Job* SpriteTextures::PrefetchBucket(const std::string& path, const File& file,
@@ -358,15 +364,10 @@ SpriteTextures::Job* SpriteTextures::PrefetchBucket(const std::string& path, con
         }
     ++m_prefetches;
     // The worker gets its own copy of the file: the decoders keep no shared state.
-    Job job{
-        path, bucket,
-        std::async(std::launch::async, Decode, file.bytes, file.svg, file.natural, bucket, window),
-        false, grey};
-    if (window.x > 0) {
-        job.full = SvgRasterSize(file.natural, bucket);
-        job.part = CentredWindow(job.full, window);
-    }
-    m_pending.push_back(std::move(job));
+    m_pending.push_back(
+        {path, bucket,
+         std::async(std::launch::async, Decode, file.bytes, file.svg, file.natural, bucket, window),
+         false, grey, false, CutOf(file, bucket, window)});
     return &m_pending.back();
 }
 
@@ -486,8 +487,7 @@ bool SpriteTextures::EndFrame() {
         std::string path = it->path;
         int bucket = it->bucket;
         const bool grey = it->grey;
-        const IntRect part = it->part;
-        const Int2 full = it->full;
+        const Cut cut = it->cut;
         SDL_Surface* s = it->surface.get();
         m_pending.erase(it);
         Texture& t = Slot(path, bucket);
@@ -496,8 +496,7 @@ bool SpriteTextures::EndFrame() {
         } else if (Fill(t, s, grey, path)) {
             t.lastUsed = m_frame;
             t.prefetched = true;
-            t.part = part;
-            t.full = full;
+            t.cut = cut;
         } else {
             Erase(path, bucket);
         }

@@ -49,6 +49,12 @@ public:
     // panel) is rasterised at kMinBucket however large it is drawn: stretched, it is the same.
     static constexpr int kOneColourNatural = 256;
 
+    // What a texture made of a window of a picture holds: `part` of the whole raster's `full`
+    // pixels. Zero for a whole picture.
+    struct Cut {
+        IntRect part{};
+        Int2 full{};
+    };
     struct Texture {
         SDL_Texture* normal = nullptr;
         SDL_Texture* grey = nullptr;  // made on first grey draw
@@ -59,10 +65,7 @@ public:
         std::uint64_t pin = 0;  // the pinning it was last used in
         bool prefetched = false;  // made ahead and not drawn yet: kept until drawn or released
         bool released = false;    // released while drawn: dropped if the next frame leaves it
-        // Made of a window of the picture (see Get): the part it holds of the whole raster's
-        // `full` pixels. Zero for a whole picture.
-        IntRect part{};
-        Int2 full{};
+        Cut cut;  // made of a window of the picture (see Get)
     };
 
     // Without a renderer (nullptr) only prefetches are made, until SetRenderer.
@@ -77,8 +80,7 @@ public:
     // its grey copy when `grey`; nullptr when the file cannot be used (logged once per file).
     // With a `window` (the size of a target the draw covers, centred), of an SVG rasterised
     // at its drawn size (above kExactAbove) only the part that falls on the target is kept (a
-    // picture covering a tall window, of which the window shows the middle), in `part` of the
-    // whole; unless the whole picture is made or being made at that size already, which is
+    // picture covering a tall window, of which the window shows the middle), its `cut`; unless the whole picture is made or being made at that size already, which is
     // answered instead.
     Texture* Get(const Sprite& sprite, Vec2 drawPixels, bool grey, Int2 window = {});
     // Starts making the texture Get would answer for `sprite` at `drawPixels` (and `window`),
@@ -155,8 +157,10 @@ private:
         std::string windowKey;        // the key of its textures made of a window
     };
     // The name `file`'s textures are kept under at `bucket` for `window`: its path, or a name
-    // of its own for a window of it (Get).
-    const std::string& KeyOf(File& file, const std::string& path, int bucket, Int2 window);
+    // of its own for a window of it (Get). Makes `window` zero where none applies.
+    const std::string& KeyOf(File& file, const std::string& path, int bucket, Int2& window);
+    // The cut a raster of `file` at `bucket` kept to `window` holds.
+    static Cut CutOf(const File& file, int bucket, Int2 window);
     // The part of `file`'s raster at `bucket` that a draw `drawPixels` large shows of a
     // `target` it covers, centred: the window Get keeps (zero for the whole picture).
     static Int2 RasterWindow(const File& file, int bucket, Vec2 drawPixels, Int2 target);
@@ -224,8 +228,7 @@ private:
         bool released = false;  // no longer wanted: freed, not uploaded, once done
         bool grey = false;      // its grey copy is made with it when uploaded
         bool missed = false;    // a draw went without it
-        IntRect part{};         // Texture::part and full
-        Int2 full{};
+        Cut cut;                // the texture's
     };
     std::vector<Job> m_pending;
     struct Spare {
