@@ -19,6 +19,10 @@ namespace {
 // cheaper to redraw than each of them.
 constexpr size_t kMaxChanges = 16;
 
+// Above this many pieces, what an opaque cover leaves of a drawable (a board cut into many
+// small captured regions) is drawn whole rather than in each piece.
+constexpr size_t kMaxPieces = 48;
+
 bool SameRect(const RectF& a, const RectF& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -29,6 +33,62 @@ IntRect OuterPixels(const RectF& r) {
     int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
     int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool Uncovered::Of(const IntRect& area, const std::vector<IntRect>& holes, size_t maxPieces,
+                   std::vector<IntRect>& pieces) {
+    pieces.clear();
+    if (area.width <= 0 || area.height <= 0) return true;
+    const int right = area.x + area.width, bottom = area.y + area.height;
+    m_holes.clear();
+    m_edges.assign({area.y, bottom});
+    for (const IntRect& h : holes) {
+        const int x0 = std::max(h.x, area.x), x1 = std::min(h.x + h.width, right);
+        const int y0 = std::max(h.y, area.y), y1 = std::min(h.y + h.height, bottom);
+        if (x0 >= x1 || y0 >= y1) continue;
+        m_holes.push_back({x0, y0, x1 - x0, y1 - y0});
+        m_edges.push_back(y0);
+        m_edges.push_back(y1);
+    }
+    if (m_holes.empty()) {
+        pieces.push_back(area);
+        return true;
+    }
+    std::sort(m_edges.begin(), m_edges.end());
+    m_edges.erase(std::unique(m_edges.begin(), m_edges.end()), m_edges.end());
+    m_previous.clear();
+    for (size_t band = 0; band + 1 < m_edges.size(); ++band) {
+        const int y0 = m_edges[band], y1 = m_edges[band + 1];
+        // The holes across this band, left to right; between them is what is left.
+        m_spans.clear();
+        for (const IntRect& h : m_holes)
+            if (h.y <= y0 && h.y + h.height >= y1) m_spans.emplace_back(h.x, h.x + h.width);
+        std::sort(m_spans.begin(), m_spans.end());
+        m_current.clear();
+        auto add = [&](int x0, int x1) {
+            // The same columns as a piece ending just above: that piece grows down.
+            for (size_t i : m_previous)
+                if (pieces[i].x == x0 && pieces[i].width == x1 - x0) {
+                    pieces[i].height += y1 - y0;
+                    m_current.push_back(i);
+                    return;
+                }
+            m_current.push_back(pieces.size());
+            pieces.push_back({x0, y0, x1 - x0, y1 - y0});
+        };
+        int x = area.x;
+        for (const auto& [s, e] : m_spans) {
+            if (s > x) add(x, s);
+            x = std::max(x, e);
+        }
+        if (x < right) add(x, right);
+        if (pieces.size() > maxPieces) {
+            pieces.assign(1, area);
+            return false;
+        }
+        std::swap(m_previous, m_current);
+    }
+    return true;
 }
 
 Backdrop::~Backdrop() { Release(); }
@@ -47,6 +107,9 @@ bool Backdrop::MakeTexture() {
     if (!m_texture) return true;
     SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+    // SDL's software renderer works out a scaled copy's source again for the clipped part,
+    // so a picture drawn in pieces would show seams: there it is drawn whole.
+    m_clipKeepsPixels = m_renderer.BackendName() != "software";
     m_size = size;
     m_epoch = m_renderer.TextureEpoch();
     return true;
@@ -146,17 +209,45 @@ void Backdrop::Redraw(const Camera& camera, const CameraView& view,
         const bool overlaps = SDL_IntersectRect(&change, &target, &area);
         m_area = FromSdl(area);
         if (!overlaps) continue;
-        m_renderer.ApplyClip(&m_area);
-        m_renderer.FillOpaque(
-            {float(m_area.x), float(m_area.y), float(m_area.width), float(m_area.height)},
-            camera.backgroundColor);
-        for (size_t i = 0; i < count; ++i) sorted[i]->Draw(m_renderer, view);
+        SplitByCover(view, sorted, count);
+        // Clearing the whole target costs less than filling any part of it.
+        if (m_renderer.CoversTarget(RectF{float(m_area.x), float(m_area.y),
+                                          float(m_area.width), float(m_area.height)}))
+            m_pieces[0].assign(1, m_area);
+        for (const IntRect& piece : m_pieces[0]) {
+            m_renderer.ApplyClip(&piece);
+            m_renderer.FillOpaque(
+                {float(piece.x), float(piece.y), float(piece.width), float(piece.height)},
+                camera.backgroundColor);
+        }
+        for (size_t i = 0; i < count; ++i)
+            for (const IntRect& piece : m_pieces[1 + i]) {
+                m_area = piece;
+                m_renderer.ApplyClip(&m_area);
+                sorted[i]->Draw(m_renderer, view);
+            }
     }
     m_redrawing = false;
     m_unfinished = textures && textures->Deferred() != deferred;
     if (textures) textures->EndPinning();
     m_renderer.m_baseTarget = m_renderer.m_screenTarget;
     SDL_SetRenderTarget(sdl, m_renderer.m_screenTarget);
+}
+
+void Backdrop::SplitByCover(const CameraView& view, const std::vector<Drawable*>& sorted,
+                            size_t count) {
+    if (m_pieces.size() < count + 1) m_pieces.resize(count + 1);
+    if (!m_clipKeepsPixels) {
+        for (size_t i = 0; i <= count; ++i) m_pieces[i].assign(1, m_area);
+        return;
+    }
+    // From the top down: each drawable is left what those above it do not hide.
+    m_cover.clear();
+    for (size_t i = count; i-- > 0;) {
+        m_uncovered.Of(m_area, m_cover, kMaxPieces, m_pieces[1 + i]);
+        sorted[i]->OpaqueCover(m_renderer, view, m_area, m_cover);
+    }
+    m_uncovered.Of(m_area, m_cover, kMaxPieces, m_pieces[0]);
 }
 
 }  // namespace engine::render_detail

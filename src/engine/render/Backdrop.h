@@ -4,7 +4,9 @@
 // (Drawable::TakeBackdropChanges) and only those rectangles are drawn again; a new view, a new
 // set of drawables, a lost texture or a drawable that cannot say what changed redraws it whole;
 // so does a redraw that went without a picture not made yet (beneath a covering overlay, once
-// every such picture is there).
+// every such picture is there). What a drawable hides completely (Drawable::OpaqueCover: a
+// board's opaque cells) is not drawn beneath it: neither the background colour nor the
+// drawables under it (with an accelerated renderer, where a clipped draw keeps its pixels).
 // Internal to the render layer: the Renderer owns one and calls it from its world pass.
 #pragma once
 
@@ -26,6 +28,22 @@ namespace render_detail {
 
 // The smallest whole-pixel rectangle holding `r`.
 IntRect OuterPixels(const RectF& r);
+
+// The parts of a rectangle that no hole covers, as disjoint rectangles (bands from the top,
+// each merged downward while its columns stay the same). Keeps its room from run to run.
+class Uncovered {
+public:
+    // Fills `pieces` with the parts of `area` outside every rectangle of `holes`. When that
+    // would take more than `maxPieces` pieces, answers false with `pieces` holding `area`.
+    bool Of(const IntRect& area, const std::vector<IntRect>& holes, size_t maxPieces,
+            std::vector<IntRect>& pieces);
+
+private:
+    std::vector<IntRect> m_holes;  // clipped to the area
+    std::vector<int> m_edges;
+    std::vector<std::pair<int, int>> m_spans;
+    std::vector<size_t> m_previous, m_current;
+};
 
 class Backdrop {
 public:
@@ -64,6 +82,10 @@ private:
                  const std::vector<Drawable*>& sorted, size_t count);
     void Redraw(const Camera& camera, const CameraView& view,
                 const std::vector<Drawable*>& sorted, size_t count, bool whole);
+    // For the rectangle m_area, what is left to draw of the background colour (m_pieces[0])
+    // and of each drawable (m_pieces[1 + i]) once what the drawables above hide is taken out.
+    void SplitByCover(const CameraView& view, const std::vector<Drawable*>& sorted,
+                      size_t count);
 
     Renderer& m_renderer;
     SDL_Texture* m_texture = nullptr;
@@ -81,6 +103,10 @@ private:
     // with a stand-in size: it is redrawn whole, into the same texture.
     bool m_unfinished = false;
     IntRect m_area{};
+    std::vector<IntRect> m_cover;                // reused by SplitByCover
+    std::vector<std::vector<IntRect>> m_pieces;  // reused by SplitByCover
+    Uncovered m_uncovered;
+    bool m_clipKeepsPixels = false;  // a clipped draw gives the same pixels (not software)
 };
 
 }  // namespace render_detail

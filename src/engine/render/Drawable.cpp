@@ -21,6 +21,8 @@ bool Drawable::TakeBackdropChanges(const CameraView&, std::vector<IntRect>&) {
     return false;
 }
 
+void Drawable::OpaqueCover(Renderer&, const CameraView&, const IntRect&, std::vector<IntRect>&) {}
+
 void Drawable::OnDisable() {
     ReleaseTextures();
     if (m_renderer) m_renderer->Unregister(*this);

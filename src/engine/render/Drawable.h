@@ -46,6 +46,12 @@ public:
     // otherwise appends the render-pixel rectangles that changed (none: unchanged). The
     // default always asks for a whole redraw.
     virtual bool TakeBackdropChanges(const CameraView& view, std::vector<IntRect>& changed);
+    // For the backdrop, before it redraws `area` (render pixels): appends whole-pixel
+    // rectangles in or around it that this drawable's next draw through `view` covers with
+    // fully opaque pixels, so that what lies beneath them need not be drawn. The default
+    // claims nothing; a drawable that claims a pixel must draw it opaque.
+    virtual void OpaqueCover(Renderer& renderer, const CameraView& view, const IntRect& area,
+                             std::vector<IntRect>& cover);
 };
 
 }  // namespace engine

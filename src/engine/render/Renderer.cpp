@@ -390,10 +390,13 @@ void Renderer::SetDrawColor(Color c) {
     SDL_SetRenderDrawColor(m_sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
 }
 
-SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite, Vec2 drawPixels, IntRect& source) {
+SDL_Texture* Renderer::SpriteTexture(const Sprite& sprite, Vec2 drawPixels, IntRect& source,
+                                     bool* opaque) {
+    if (opaque) *opaque = false;
     if (!m_textures) return nullptr;
     render_detail::SpriteTextures::Texture* t = m_textures->Get(sprite, drawPixels, false);
     if (!t) return nullptr;
+    if (opaque) *opaque = t->opaque;
     const Sprite::Region& r = sprite.PixelRegion();
     source = sprite.IsSvg() || r.width <= 0 ? IntRect{0, 0, t->width, t->height}
                                             : IntRect{r.x, r.y, r.width, r.height};

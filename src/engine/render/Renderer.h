@@ -212,8 +212,10 @@ public:
     // turned `angleDeg` counter-clockwise about its pivot, mirrored as asked.
     void DrawSpriteAt(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels, double angleDeg,
                       bool flipX, bool flipY, Color color, float greyAmount);
-    // The texture to copy `sprite` from when drawn `drawPixels` large, and its source rect.
-    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, IntRect& source);
+    // The texture to copy `sprite` from when drawn `drawPixels` large, and its source rect;
+    // `opaque`, when given, tells whether every pixel of that texture is fully opaque.
+    SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, IntRect& source,
+                               bool* opaque = nullptr);
     // Makes `sprite`'s texture for a draw `worldSize` world units large through the main
     // camera ahead of that draw, on a worker thread (a picture shown a little later), so that
     // the frame that first shows it does not wait for it. No-op when not drawing or without a

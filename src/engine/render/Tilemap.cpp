@@ -269,20 +269,29 @@ bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float
     return true;
 }
 
+Tilemap::CellGrid Tilemap::GridOver(const IntRect& area, Vec2 bottomLeft, float cellW,
+                                    float cellH) const {
+    // A cell of margin round `area`: rounding moves edges by half a pixel.
+    CellGrid g;
+    g.ox = std::round(bottomLeft.x);
+    g.oy = std::round(bottomLeft.y);
+    g.cellW = cellW;
+    g.cellH = cellH;
+    g.i0 = std::max(0, int(std::floor((float(area.x) - g.ox) / cellW)) - 1);
+    g.i1 = std::min(m_area.width, int(std::ceil((float(area.x + area.width) - g.ox) / cellW)) + 1);
+    g.j0 = std::max(0, int(std::floor((g.oy - float(area.y + area.height)) / cellH)) - 1);
+    g.j1 = std::min(m_area.height, int(std::ceil((g.oy - float(area.y)) / cellH)) + 1);
+    return g;
+}
+
 void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft, float cellW,
                         float cellH) {
-    // The map's corner on a whole pixel and each cell edge rounded from there, as in the
-    // cached texture. A cell of margin round `area`: rounding moves edges by half a pixel.
-    float ox = std::round(bottomLeft.x), oy = std::round(bottomLeft.y);
-    int i0 = std::max(0, int(std::floor((float(area.x) - ox) / cellW)) - 1);
-    int i1 = std::min(m_area.width, int(std::ceil((float(area.x + area.width) - ox) / cellW)) + 1);
-    int j0 = std::max(0, int(std::floor((oy - float(area.y + area.height)) / cellH)) - 1);
-    int j1 = std::min(m_area.height, int(std::ceil((oy - float(area.y)) / cellH)) + 1);
+    const CellGrid g = GridOver(area, bottomLeft, cellW, cellH);
     // One pass per distinct tile keeps copies of the same texture together (SDL batches them).
     m_drawTiles.clear();
     const Tile* last = nullptr;
-    for (int j = j0; j < j1; ++j)
-        for (int i = i0; i < i1; ++i) {
+    for (int j = g.j0; j < g.j1; ++j)
+        for (int i = g.i0; i < g.i1; ++i) {
             const Tile* t = m_cells[size_t(i + j * m_area.width)];
             if (!t || t == last || !t->sprite) continue;
             last = t;
@@ -298,17 +307,66 @@ void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft
                                ToByte(tile->color.b * color.b));
         SDL_SetTextureAlphaMod(t, ToByte(tile->color.a * color.a));
         const SDL_Rect from = ToSdl(src);
-        for (int j = j0; j < j1; ++j) {
-            float y0 = oy - std::round(float(j + 1) * cellH);
-            float y1 = oy - std::round(float(j) * cellH);
-            for (int i = i0; i < i1; ++i) {
+        for (int j = g.j0; j < g.j1; ++j) {
+            const float y0 = g.Top(j), y1 = g.Bottom(j);
+            for (int i = g.i0; i < g.i1; ++i) {
                 if (m_cells[size_t(i + j * m_area.width)] != tile) continue;
-                float x0 = ox + std::round(float(i) * cellW);
-                float x1 = ox + std::round(float(i + 1) * cellW);
+                const float x0 = g.Left(i), x1 = g.Left(i + 1);
                 SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
                 SDL_RenderCopyF(sdl, t, &from, &r);
             }
         }
+    }
+}
+
+void Tilemap::OpaqueCover(Renderer& renderer, const CameraView& view, const IntRect& area,
+                          std::vector<IntRect>& cover) {
+    if (m_tileCount == 0 || ToByte(color.a) != 255) return;
+    Vec2 bottomLeft;
+    float cellW = 0.f, cellH = 0.f;
+    if (!Placement(view, bottomLeft, cellW, cellH)) return;
+    const CellGrid g = GridOver(area, bottomLeft, cellW, cellH);
+    // Whether a tile draws opaque: asked once per tile, of the texture its draw will use.
+    m_opaqueTiles.clear();
+    auto opaque = [&](const Tile* tile) {
+        if (!tile || !tile->sprite || ToByte(tile->color.a) != 255) return false;
+        for (const auto& [t, o] : m_opaqueTiles)
+            if (t == tile) return o;
+        IntRect src;
+        bool o = false;
+        renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src, &o);
+        m_opaqueTiles.emplace_back(tile, o);
+        return o;
+    };
+    // Rows run upward on the screen: a run with the same columns as one of the row below
+    // (drawn just beneath it) makes that rectangle taller.
+    m_runsBelow.clear();
+    for (int j = g.j0; j < g.j1; ++j) {
+        const int top = int(g.Top(j)), bottom = int(g.Bottom(j));
+        m_runsHere.clear();
+        auto add = [&](int from, int to) {
+            const int x0 = int(g.Left(from)), x1 = int(g.Left(to));
+            for (size_t k : m_runsBelow)
+                if (cover[k].x == x0 && cover[k].width == x1 - x0 && cover[k].y == bottom) {
+                    cover[k].y = top;
+                    cover[k].height += bottom - top;
+                    m_runsHere.push_back(k);
+                    return;
+                }
+            m_runsHere.push_back(cover.size());
+            cover.push_back({x0, top, x1 - x0, bottom - top});
+        };
+        int run = -1;
+        for (int i = g.i0; i < g.i1; ++i) {
+            const bool o = opaque(m_cells[size_t(i + j * m_area.width)]);
+            if (o && run < 0) run = i;
+            if (!o && run >= 0) {
+                add(run, i);
+                run = -1;
+            }
+        }
+        if (run >= 0) add(run, g.i1);
+        std::swap(m_runsBelow, m_runsHere);
     }
 }
 

@@ -12,7 +12,9 @@
 // the cells of the area being redrawn straight into the backdrop.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Drawable.h"
@@ -54,6 +56,9 @@ public:
     // The cells written since the last call (one box round them when there are many), or
     // false after the map grew, moved or was tinted, or through a new view.
     bool TakeBackdropChanges(const CameraView& view, std::vector<IntRect>& changed) override;
+    // Its opaque cells round `area`, in runs along the rows merged with the rows below.
+    void OpaqueCover(Renderer& renderer, const CameraView& view, const IntRect& area,
+                     std::vector<IntRect>& cover) override;
 
     // Full rebuilds of the cached map texture so far (benchmarks, tests).
     std::uint64_t CacheRebuilds() const { return m_rebuilds; }
@@ -67,6 +72,16 @@ private:
     // placed exactly as the cached texture places them.
     void DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft, float cellW,
                    float cellH);
+    // Where DrawCells puts cells: the map's corner on a whole pixel, cell edges rounded from
+    // there, and the columns [i0, i1) and rows [j0, j1) that reach `area`.
+    struct CellGrid {
+        float ox = 0.f, oy = 0.f, cellW = 0.f, cellH = 0.f;
+        int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+        float Left(int i) const { return ox + std::round(float(i) * cellW); }
+        float Top(int j) const { return oy - std::round(float(j + 1) * cellH); }
+        float Bottom(int j) const { return oy - std::round(float(j) * cellH); }
+    };
+    CellGrid GridOver(const IntRect& area, Vec2 bottomLeft, float cellW, float cellH) const;
     // Where the map's bottom-left corner lands through `view`, and its cell size in pixels;
     // false when it has no size there.
     bool Placement(const CameraView& view, Vec2& bottomLeft, float& cellW, float& cellH) const;
@@ -99,6 +114,9 @@ private:
     size_t m_backdropChanged = 0;       // cells changed, at most the whole map
     IntRect m_backdropBox;              // round every changed cell
     std::vector<const Tile*> m_drawTiles;  // reused by DrawCells
+    // Reused by OpaqueCover.
+    std::vector<std::pair<const Tile*, bool>> m_opaqueTiles;
+    std::vector<size_t> m_runsBelow, m_runsHere;
 };
 
 }  // namespace engine

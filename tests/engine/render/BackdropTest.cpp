@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 
@@ -23,12 +24,15 @@ struct World {
     Tilemap* map = nullptr;
     SpriteRenderer* cat = nullptr;
 
-    World(bool backdrop, SpritePtr pictureSprite, SpritePtr catSprite, const Tile* tile) {
+    // `window`: in a window with the accelerated renderer (else headless, in software).
+    World(bool backdrop, SpritePtr pictureSprite, SpritePtr catSprite, const Tile* tile,
+          bool window = false) {
         RenderOptions o;
-        o.headless = true;
+        o.headless = !window;
         o.width = 320;
         o.height = 180;
-        EXPECT_TRUE(renderer.Open(o));
+        const bool open = renderer.Open(o);
+        EXPECT_TRUE(open || window);
         camera = &h.rt.CreateObject("camera").AddComponent<Camera>([](Camera& c) {
             c.orthographicSize = 9.f;
             c.backgroundColor = {0.1f, 0.2f, 0.3f, 1.f};
@@ -196,6 +200,110 @@ TEST_F(BackdropFixture, KeepsItsPicturesWhileNotRedrawingThem) {
     kept.h.Run(1);
     direct.h.Run(1);
     EXPECT_TRUE(SamePicture(kept, direct));
+}
+
+// A backdrop drawable that notes the areas it is asked to draw and fills them.
+class AreaSpy : public Drawable {
+public:
+    std::vector<IntRect> areas;
+    void Draw(Renderer& renderer, const CameraView&) override {
+        if (const IntRect* a = renderer.BackdropArea()) areas.push_back(*a);
+        renderer.FillRectScreen({0.f, 0.f, 320.f, 180.f}, {0.9f, 0.1f, 0.1f, 1.f});
+    }
+    Bounds WorldBounds() const override { return {{0.f, 0.f}, {100.f, 100.f}}; }
+    bool TakeBackdropChanges(const CameraView&, std::vector<IntRect>&) override { return true; }
+};
+
+// Only where a clipped draw keeps its pixels: not in SDL's software renderer, whose scaled
+// copies would show seams if drawn in pieces.
+TEST_F(BackdropFixture, DrawsNothingBeneathOpaqueCells) {
+    World kept(true, stripes, cat, &solid, true), direct(false, stripes, cat, &solid, true);
+    for (World* w : {&kept, &direct})
+        if (!w->renderer.IsDrawing() || w->renderer.BackendName() == "software")
+            GTEST_SKIP() << "no accelerated renderer here";
+    std::vector<const Tile*> board(24 * 14, &solid);
+    for (int i = 5; i < 9; ++i) board[size_t(i + 6 * 24)] = &glass;  // a see-through run
+    AreaSpy* spies[2];
+    int k = 0;
+    for (World* w : {&kept, &direct}) {
+        w->map->SetTilesBlock({0, 0, 24, 14}, board);
+        spies[k++] = &w->h.rt.CreateObject("spy").AddComponent<AreaSpy>([&](AreaSpy& s) {
+            s.sortingOrder = -200;
+            s.backdrop = w == &kept;
+        });
+    }
+    kept.h.Run(1);
+    direct.h.Run(1);
+    EXPECT_TRUE(SamePicture(kept, direct));
+    // The map covers x 40..280, y 20..160 at 10 pixels a cell; the see-through run is cells
+    // 5..8 of the seventh row from the bottom (y 90..100).
+    std::vector<int> drawn(320 * 180, 0);
+    for (const IntRect& a : spies[0]->areas)
+        for (int y = a.y; y < a.y + a.height; ++y)
+            for (int x = a.x; x < a.x + a.width; ++x) ++drawn[size_t(x + y * 320)];
+    int twice = 0, underSolid = 0, missing = 0;
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const int n = drawn[size_t(x + y * 320)];
+            const bool board = x >= 40 && x < 280 && y >= 20 && y < 160;
+            const bool seeThrough = x >= 90 && x < 130 && y >= 90 && y < 100;
+            twice += n > 1;
+            underSolid += n > 0 && board && !seeThrough;
+            missing += n == 0 && (!board || seeThrough);
+        }
+    EXPECT_EQ(twice, 0);
+    EXPECT_EQ(underSolid, 0);
+    EXPECT_EQ(missing, 0);
+    // A cell turned see-through amid solid ones: only it is drawn beneath.
+    spies[0]->areas.clear();
+    kept.map->SetTile({20, 2}, &glass);
+    kept.h.Run(1);
+    for (const IntRect& a : spies[0]->areas) {
+        SCOPED_TRACE(testing::Message() << a.x << "," << a.y << " " << a.width << "x" << a.height);
+        EXPECT_TRUE(a.x >= 240 && a.x + a.width <= 250 && a.y >= 130 && a.y + a.height <= 140);
+    }
+    EXPECT_EQ(spies[0]->areas.size(), 1u);
+}
+
+TEST(UncoveredTest, LeavesExactlyWhatNoHoleCovers) {
+    struct Case {
+        const char* what;
+        IntRect area;
+        std::vector<IntRect> holes;
+        size_t pieces;  // at most
+    };
+    const Case cases[] = {
+        {"no hole", {0, 0, 40, 30}, {}, 1},
+        {"a hole in the middle", {0, 0, 40, 30}, {{10, 10, 20, 10}}, 4},
+        {"holes outside and across the edge", {5, 5, 30, 20}, {{0, 0, 5, 5}, {30, 0, 20, 40}}, 1},
+        {"everything covered", {0, 0, 40, 30}, {{-5, -5, 50, 20}, {0, 15, 40, 20}}, 0},
+        {"overlapping holes", {0, 0, 40, 30}, {{5, 5, 20, 10}, {15, 10, 20, 10}}, 6},
+        {"a board's rows", {0, 0, 50, 40},
+         {{10, 10, 30, 7}, {10, 17, 30, 6}, {10, 23, 12, 7}, {26, 23, 14, 7}}, 5},
+    };
+    engine::render_detail::Uncovered uncovered;
+    std::vector<IntRect> pieces;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(uncovered.Of(c.area, c.holes, 48, pieces));
+        EXPECT_LE(pieces.size(), c.pieces);
+        // Every pixel of the area is in one piece exactly when no hole covers it.
+        for (int y = c.area.y - 1; y <= c.area.y + c.area.height; ++y)
+            for (int x = c.area.x - 1; x <= c.area.x + c.area.width; ++x) {
+                bool inArea = c.area.Contains({x, y}), inHole = false;
+                for (const IntRect& h : c.holes) inHole = inHole || h.Contains({x, y});
+                int in = 0;
+                for (const IntRect& p : pieces) in += p.Contains({x, y});
+                ASSERT_EQ(in, inArea && !inHole ? 1 : 0) << "pixel " << x << "," << y;
+            }
+    }
+    // A chequerboard would take too many pieces: the whole area is drawn instead.
+    std::vector<IntRect> chequer;
+    for (int y = 0; y < 20; ++y)
+        for (int x = (y % 2); x < 20; x += 2) chequer.push_back({x, y, 1, 1});
+    EXPECT_FALSE(uncovered.Of({0, 0, 20, 20}, chequer, 48, pieces));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0], (IntRect{0, 0, 20, 20}));
 }
 
 }  // namespace
