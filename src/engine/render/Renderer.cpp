@@ -494,19 +494,48 @@ void CopyWithGrey(SDL_Renderer* sdl, const render_detail::SpriteTextures::Textur
 float CleanGrey(float grey) { return grey != grey ? 0.f : Clamp(grey, 0.f, 1.f); }
 
 // Draws a whole sprite over `dst`, on a target `target` pixels large.
-void CopySprite(SDL_Renderer* sdl, render_detail::SpriteTextures& textures, const Sprite& sprite,
-                const RectF& dst, double sdlAngle, const Vec2* centre, SDL_RendererFlip flip,
-                Color color, float grey, Int2 target) {
-    if (dst.w <= 0.f || dst.h <= 0.f || !(color.a > 0.f)) return;
-    grey = CleanGrey(grey);
+// The texture CopySprite copies `sprite` from onto `dst`.
+render_detail::SpriteTextures::Texture* TextureToCopy(render_detail::SpriteTextures& textures,
+                                                      const Sprite& sprite, const RectF& dst,
+                                                      double sdlAngle, SDL_RendererFlip flip,
+                                                      float grey, Int2 target) {
     // Only what falls on the target is made of a picture covering it, centred and unturned.
     const bool centred = std::fabs(dst.x + dst.w * 0.5f - float(target.x) * 0.5f) <= 0.5f &&
                          std::fabs(dst.y + dst.h * 0.5f - float(target.y) * 0.5f) <= 0.5f;
     const Int2 window = sdlAngle == 0.0 && flip == SDL_FLIP_NONE && centred
                             ? CoveredWindow(sprite, {dst.w, dst.h}, target)
                             : Int2{};
+    return textures.Get(sprite, {dst.w, dst.h}, grey > 0.f, window);
+}
+
+// Where DrawSpriteAt puts a sprite: its rectangle, the pivot within it, and the mirroring.
+struct SpritePlace {
+    RectF dst;
+    Vec2 centre;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+};
+SpritePlace PlaceSprite(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels, bool flipX,
+                        bool flipY) {
+    float w = std::fabs(sizePixels.x), h = std::fabs(sizePixels.y);
+    flipX = flipX != (sizePixels.x < 0.f);
+    flipY = flipY != (sizePixels.y < 0.f);
+    // A mirrored sprite mirrors about its pivot, so the pivot moves to the other side.
+    Vec2 pivot = sprite.Pivot();
+    float px = flipX ? 1.f - pivot.x : pivot.x;
+    float py = flipY ? 1.f - pivot.y : pivot.y;
+    Vec2 centre{px * w, (1.f - py) * h};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    return {{pivotScreen.x - centre.x, pivotScreen.y - centre.y, w, h}, centre,
+            SDL_RendererFlip(flip)};
+}
+
+void CopySprite(SDL_Renderer* sdl, render_detail::SpriteTextures& textures, const Sprite& sprite,
+                const RectF& dst, double sdlAngle, const Vec2* centre, SDL_RendererFlip flip,
+                Color color, float grey, Int2 target) {
+    if (dst.w <= 0.f || dst.h <= 0.f || !(color.a > 0.f)) return;
+    grey = CleanGrey(grey);
     render_detail::SpriteTextures::Texture* t =
-        textures.Get(sprite, {dst.w, dst.h}, grey > 0.f, window);
+        TextureToCopy(textures, sprite, dst, sdlAngle, flip, grey, target);
     if (!t) return;
     if (const auto& [cut, full] = t->cut; cut.width > 0 && full.x > 0 && full.y > 0) {
         const float sx = dst.w / float(full.x), sy = dst.h / float(full.y);
@@ -527,18 +556,24 @@ void Renderer::DrawSpriteAt(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePix
                             double angleDeg, bool flipX, bool flipY, Color color,
                             float greyAmount) {
     if (!m_sdl || !m_textures) return;
-    float w = std::fabs(sizePixels.x), h = std::fabs(sizePixels.y);
-    flipX = flipX != (sizePixels.x < 0.f);
-    flipY = flipY != (sizePixels.y < 0.f);
-    // A mirrored sprite mirrors about its pivot, so the pivot moves to the other side.
-    Vec2 pivot = sprite.Pivot();
-    float px = flipX ? 1.f - pivot.x : pivot.x;
-    float py = flipY ? 1.f - pivot.y : pivot.y;
-    Vec2 centre{px * w, (1.f - py) * h};
-    RectF dst{pivotScreen.x - centre.x, pivotScreen.y - centre.y, w, h};
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    CopySprite(m_sdl, *m_textures, sprite, dst, -angleDeg, &centre, SDL_RendererFlip(flip), color,
+    SpritePlace place = PlaceSprite(sprite, pivotScreen, sizePixels, flipX, flipY);
+    CopySprite(m_sdl, *m_textures, sprite, place.dst, -angleDeg, &place.centre, place.flip, color,
                greyAmount, RenderSize());
+}
+
+IntRect Renderer::SpriteOpaqueCover(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels,
+                                    bool flipX, bool flipY) {
+    if (!m_sdl || !m_textures) return {};
+    const SpritePlace place = PlaceSprite(sprite, pivotScreen, sizePixels, flipX, flipY);
+    const RectF& d = place.dst;
+    if (d.w <= 0.f || d.h <= 0.f) return {};
+    render_detail::SpriteTextures::Texture* t =
+        TextureToCopy(*m_textures, sprite, d, 0.0, place.flip, 0.f, RenderSize());
+    if (!t || !t->opaque) return {};
+    // The pixels wholly inside: drawn opaque however the copy is placed or filtered.
+    const int x0 = int(std::ceil(d.x)), y0 = int(std::ceil(d.y));
+    const int x1 = int(std::floor(d.x + d.w)), y1 = int(std::floor(d.y + d.h));
+    return x1 > x0 && y1 > y0 ? IntRect{x0, y0, x1 - x0, y1 - y0} : IntRect{};
 }
 
 void Renderer::DrawSpriteScreen(const Sprite& sprite, RectF dst, Color color, float greyAmount,

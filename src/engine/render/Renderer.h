@@ -212,6 +212,11 @@ public:
     // turned `angleDeg` counter-clockwise about its pivot, mirrored as asked.
     void DrawSpriteAt(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels, double angleDeg,
                       bool flipX, bool flipY, Color color, float greyAmount);
+    // The whole pixels DrawSpriteAt with these arguments, unturned, ungreyed and fully
+    // opaque in colour, covers with opaque pixels; empty unless its texture has no
+    // see-through pixel.
+    IntRect SpriteOpaqueCover(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels,
+                              bool flipX, bool flipY);
     // The texture to copy `sprite` from when drawn `drawPixels` large, and its source rect;
     // `opaque`, when given, tells whether every pixel of that texture is fully opaque.
     SDL_Texture* SpriteTexture(const Sprite& sprite, Vec2 drawPixels, IntRect& source,

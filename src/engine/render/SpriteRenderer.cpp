@@ -43,19 +43,35 @@ bool SpriteRenderer::TakeBackdropChanges(const CameraView&, std::vector<IntRect>
     return same;
 }
 
-void SpriteRenderer::Draw(Renderer& renderer, const CameraView& view) {
-    if (!sprite || !(color.a > 0.f)) return;
+bool SpriteRenderer::Visible(const CameraView& view) const {
+    if (!sprite || !(color.a > 0.f)) return false;
     Bounds b = WorldBounds();
     Bounds visible = view.VisibleWorld();
-    if (b.Max().x < visible.Min().x || b.Min().x > visible.Max().x ||
-        b.Max().y < visible.Min().y || b.Min().y > visible.Max().y)
-        return;
+    return !(b.Max().x < visible.Min().x || b.Min().x > visible.Max().x ||
+             b.Max().y < visible.Min().y || b.Min().y > visible.Max().y);
+}
+
+Vec2 SpriteRenderer::SizePixels(const CameraView& view) const {
     Vec2 scale = transform().LossyScale();
-    Vec2 sizePx = {sprite->Size().x * scale.x * view.pixelsPerUnit,
-                   sprite->Size().y * scale.y * view.pixelsPerUnit};
+    return {sprite->Size().x * scale.x * view.pixelsPerUnit,
+            sprite->Size().y * scale.y * view.pixelsPerUnit};
+}
+
+void SpriteRenderer::Draw(Renderer& renderer, const CameraView& view) {
+    if (!Visible(view)) return;
     float grey = material ? material->GreyAmount() : 0.f;
-    renderer.DrawSpriteAt(*sprite, view.WorldToScreen(transform().Position().XY()), sizePx,
-                          transform().Rotation(), flipX, flipY, color, grey);
+    renderer.DrawSpriteAt(*sprite, view.WorldToScreen(transform().Position().XY()),
+                          SizePixels(view), transform().Rotation(), flipX, flipY, color, grey);
+}
+
+void SpriteRenderer::OpaqueCover(Renderer& renderer, const CameraView& view, const IntRect&,
+                                 std::vector<IntRect>& cover) {
+    if (!Visible(view) || color.a < 1.f || transform().Rotation() != 0.f ||
+        (material && material->GreyAmount() > 0.f))
+        return;
+    const IntRect r = renderer.SpriteOpaqueCover(
+        *sprite, view.WorldToScreen(transform().Position().XY()), SizePixels(view), flipX, flipY);
+    if (r.Area() > 0) cover.push_back(r);
 }
 
 }  // namespace engine

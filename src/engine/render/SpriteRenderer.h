@@ -25,6 +25,10 @@ public:
     Bounds WorldBounds() const override;
     // Unchanged while the sprite, colour, mirroring, effect and transform stay the same.
     bool TakeBackdropChanges(const CameraView& view, std::vector<IntRect>& changed) override;
+    // Unturned, ungreyed and fully opaque in colour, with a texture that has no see-through
+    // pixel: the whole pixels it is drawn over.
+    void OpaqueCover(Renderer& renderer, const CameraView& view, const IntRect& area,
+                     std::vector<IntRect>& cover) override;
 
 private:
     struct Look {
@@ -37,6 +41,9 @@ private:
         bool operator==(const Look&) const = default;
     };
     Look CurrentLook() const;
+    // Whether it has something to draw through `view`, and its size there in pixels.
+    bool Visible(const CameraView& view) const;
+    Vec2 SizePixels(const CameraView& view) const;
     Look m_backdropLook;
     bool m_backdropSeen = false;
 };

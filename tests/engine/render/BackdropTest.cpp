@@ -226,6 +226,7 @@ TEST_F(BackdropFixture, DrawsNothingBeneathOpaqueCells) {
     AreaSpy* spies[2];
     int k = 0;
     for (World* w : {&kept, &direct}) {
+        w->picture->gameObject().SetActive(false);  // shown at the end
         w->map->SetTilesBlock({0, 0, 24, 14}, board);
         spies[k++] = &w->h.rt.CreateObject("spy").AddComponent<AreaSpy>([&](AreaSpy& s) {
             s.sortingOrder = -200;
@@ -263,6 +264,11 @@ TEST_F(BackdropFixture, DrawsNothingBeneathOpaqueCells) {
         EXPECT_TRUE(a.x >= 240 && a.x + a.width <= 250 && a.y >= 130 && a.y + a.height <= 140);
     }
     EXPECT_EQ(spies[0]->areas.size(), 1u);
+    // An opaque picture over the whole target hides it all.
+    spies[0]->areas.clear();
+    kept.picture->gameObject().SetActive(true);
+    kept.h.Run(1);
+    EXPECT_TRUE(spies[0]->areas.empty());
 }
 
 TEST(UncoveredTest, LeavesExactlyWhatNoHoleCovers) {
