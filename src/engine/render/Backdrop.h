@@ -5,8 +5,8 @@
 // set of drawables, a lost texture or a drawable that cannot say what changed redraws it whole;
 // so does a redraw that went without a picture not made yet (beneath a covering overlay, once
 // every such picture is there). What a drawable hides completely (Drawable::OpaqueCover: a
-// board's opaque cells) is not drawn beneath it: neither the background colour nor the
-// drawables under it (with an accelerated renderer, where a clipped draw keeps its pixels).
+// board's opaque cells, an opaque picture) is not drawn beneath it: neither the background colour
+// nor the drawables under it (with an accelerated renderer, where a clipped draw keeps its pixels).
 // Internal to the render layer: the Renderer owns one and calls it from its world pass.
 #pragma once
 
