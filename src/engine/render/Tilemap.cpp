@@ -301,11 +301,16 @@ void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft
     SDL_Renderer* sdl = renderer.SdlRenderer();
     for (const Tile* tile : m_drawTiles) {
         IntRect src;
-        SDL_Texture* t = renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src);
+        bool opaque = false;
+        SDL_Texture* t = renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src, &opaque);
         if (!t) continue;
         SDL_SetTextureColorMod(t, ToByte(tile->color.r * color.r), ToByte(tile->color.g * color.g),
                                ToByte(tile->color.b * color.b));
-        SDL_SetTextureAlphaMod(t, ToByte(tile->color.a * color.a));
+        const Uint8 alpha = ToByte(tile->color.a * color.a);
+        SDL_SetTextureAlphaMod(t, alpha);
+        // An opaque tile replaces what is under it: no need to blend.
+        const bool solid = opaque && alpha == 255;
+        if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         const SDL_Rect from = ToSdl(src);
         for (int j = g.j0; j < g.j1; ++j) {
             const float y0 = g.Top(j), y1 = g.Bottom(j);
@@ -316,6 +321,7 @@ void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft
                 SDL_RenderCopyF(sdl, t, &from, &r);
             }
         }
+        if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
 }
 
