@@ -210,8 +210,10 @@ void Backdrop::Redraw(const Camera& camera, const CameraView& view,
         m_area = FromSdl(area);
         if (!overlaps) continue;
         SplitByCover(view, sorted, count);
-        // Clearing the whole target costs less than filling any part of it.
-        if (m_renderer.CoversTarget(RectF{float(m_area.x), float(m_area.y),
+        // Clearing the whole target costs less than filling any part of it (nothing left to
+        // fill costs less still).
+        if (!m_pieces[0].empty() &&
+            m_renderer.CoversTarget(RectF{float(m_area.x), float(m_area.y),
                                           float(m_area.width), float(m_area.height)}))
             m_pieces[0].assign(1, m_area);
         for (const IntRect& piece : m_pieces[0]) {

@@ -493,7 +493,6 @@ void CopyWithGrey(SDL_Renderer* sdl, const render_detail::SpriteTextures::Textur
 
 float CleanGrey(float grey) { return grey != grey ? 0.f : Clamp(grey, 0.f, 1.f); }
 
-// Draws a whole sprite over `dst`, on a target `target` pixels large.
 // The texture CopySprite copies `sprite` from onto `dst`.
 render_detail::SpriteTextures::Texture* TextureToCopy(render_detail::SpriteTextures& textures,
                                                       const Sprite& sprite, const RectF& dst,
@@ -529,6 +528,7 @@ SpritePlace PlaceSprite(const Sprite& sprite, Vec2 pivotScreen, Vec2 sizePixels,
             SDL_RendererFlip(flip)};
 }
 
+// Draws a whole sprite over `dst`, on a target `target` pixels large.
 void CopySprite(SDL_Renderer* sdl, render_detail::SpriteTextures& textures, const Sprite& sprite,
                 const RectF& dst, double sdlAngle, const Vec2* centre, SDL_RendererFlip flip,
                 Color color, float grey, Int2 target) {

@@ -23,6 +23,12 @@ constexpr size_t kBackdropCells = 16;
 
 Uint8 ToByte(float v) { return Uint8(std::lround(Clamp(v != v ? 0.f : v, 0.f, 1.f) * 255.f)); }
 
+// Whether `tile`, whose texture is `opaque` or not, is drawn fully opaque in a map tinted
+// `mapColor`: then it replaces what is under it.
+bool DrawnSolid(const Tile& tile, Color mapColor, bool opaque) {
+    return opaque && ToByte(tile.color.a * mapColor.a) == 255;
+}
+
 IntRect Union(const IntRect& a, const IntRect& b) {
     if (a.Area() == 0) return b;
     int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
@@ -306,10 +312,9 @@ void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft
         if (!t) continue;
         SDL_SetTextureColorMod(t, ToByte(tile->color.r * color.r), ToByte(tile->color.g * color.g),
                                ToByte(tile->color.b * color.b));
-        const Uint8 alpha = ToByte(tile->color.a * color.a);
-        SDL_SetTextureAlphaMod(t, alpha);
+        SDL_SetTextureAlphaMod(t, ToByte(tile->color.a * color.a));
         // An opaque tile replaces what is under it: no need to blend.
-        const bool solid = opaque && alpha == 255;
+        const bool solid = DrawnSolid(*tile, color, opaque);
         if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         const SDL_Rect from = ToSdl(src);
         for (int j = g.j0; j < g.j1; ++j) {
@@ -327,7 +332,7 @@ void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft
 
 void Tilemap::OpaqueCover(Renderer& renderer, const CameraView& view, const IntRect& area,
                           std::vector<IntRect>& cover) {
-    if (m_tileCount == 0 || ToByte(color.a) != 255) return;
+    if (m_tileCount == 0) return;
     Vec2 bottomLeft;
     float cellW = 0.f, cellH = 0.f;
     if (!Placement(view, bottomLeft, cellW, cellH)) return;
@@ -335,7 +340,7 @@ void Tilemap::OpaqueCover(Renderer& renderer, const CameraView& view, const IntR
     // Whether a tile draws opaque: asked once per tile, of the texture its draw will use.
     m_opaqueTiles.clear();
     auto opaque = [&](const Tile* tile) {
-        if (!tile || !tile->sprite || ToByte(tile->color.a) != 255) return false;
+        if (!tile || !tile->sprite || !DrawnSolid(*tile, color, true)) return false;
         for (const auto& [t, o] : m_opaqueTiles)
             if (t == tile) return o;
         IntRect src;
