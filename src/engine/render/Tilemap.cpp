@@ -179,10 +179,21 @@ Bounds Tilemap::WorldBounds() const {
 }
 
 void Tilemap::ReleaseTextures() {
+    ReleaseCache();
+    ReleaseLayers();
+    m_layersAllowed = -1;
+}
+
+void Tilemap::ReleaseCache() {
     if (m_cache) SDL_DestroyTexture(m_cache);
     m_cache = nullptr;
     m_cacheFull = true;
     m_dirty.clear();
+}
+
+void Tilemap::ReleaseLayers() {
+    for (Layer& l : m_layers) SDL_DestroyTexture(l.texture);
+    m_layers.clear();
 }
 
 bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float cellH) {
@@ -290,43 +301,193 @@ Tilemap::CellGrid Tilemap::GridOver(const IntRect& area, Vec2 bottomLeft, float 
     return g;
 }
 
+template <typename In>
+void Tilemap::CellRuns(const CellGrid& g, In in, std::vector<IntRect>& out) {
+    // Rows run upward on the screen: a run with the same columns as one of the row below
+    // (drawn just beneath it) makes that rectangle taller.
+    m_runsBelow.clear();
+    for (int j = g.j0; j < g.j1; ++j) {
+        const int top = int(g.Top(j)), bottom = int(g.Bottom(j));
+        m_runsHere.clear();
+        auto add = [&](int from, int to) {
+            const int x0 = int(g.Left(from)), x1 = int(g.Left(to));
+            for (size_t k : m_runsBelow)
+                if (out[k].x == x0 && out[k].width == x1 - x0 && out[k].y == bottom) {
+                    out[k].y = top;
+                    out[k].height += bottom - top;
+                    m_runsHere.push_back(k);
+                    return;
+                }
+            m_runsHere.push_back(out.size());
+            out.push_back({x0, top, x1 - x0, bottom - top});
+        };
+        int run = -1;
+        for (int i = g.i0; i < g.i1; ++i) {
+            const bool o = in(size_t(i + j * m_area.width));
+            if (o && run < 0) run = i;
+            if (!o && run >= 0) {
+                add(run, i);
+                run = -1;
+            }
+        }
+        if (run >= 0) add(run, g.i1);
+        std::swap(m_runsBelow, m_runsHere);
+    }
+}
+
+namespace {
+
+// At least this many cells of one tile in a backdrop redraw are copied from its layer.
+constexpr int kLayerCells = 24;
+// Layers kept at most (the tiles that fill a board: its empty and its captured ground).
+constexpr size_t kMaxLayers = 3;
+
+std::uint32_t TintBytes(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return std::uint32_t(r) << 24 | std::uint32_t(g) << 16 | std::uint32_t(b) << 8 | a;
+}
+
+}  // namespace
+
+Tilemap::Layer* Tilemap::LayerOf(Renderer& renderer, const Tile& tile, SDL_Texture* source,
+                                 const IntRect& from, std::uint32_t tint, float cellW,
+                                 float cellH) {
+    if (m_layersAllowed < 0) m_layersAllowed = renderer.BackendName() != "software";
+    if (m_layersAllowed == 0) return nullptr;
+    const CellGrid whole = GridOver({0, 0, 0, 0}, {0.f, 0.f}, cellW, cellH);
+    const Int2 size{int(whole.Left(m_area.width)), int(-whole.Top(m_area.height - 1))};
+    if (size.x <= 0 || size.y <= 0 || size.x > renderer.MaxTextureSize() ||
+        size.y > renderer.MaxTextureSize() || long(size.x) * size.y > kMaxCachePixels)
+        return nullptr;
+    const std::uint64_t epoch = renderer.TextureEpoch();
+    Layer* layer = nullptr;
+    for (Layer& l : m_layers)
+        if (l.tile == &tile) layer = &l;
+    if (layer && layer->source == source && layer->from == from && layer->tint == tint &&
+        layer->size == size && layer->cellW == cellW && layer->cellH == cellH &&
+        layer->columns == m_area.width && layer->rows == m_area.height && layer->epoch == epoch) {
+        layer->used = ++m_layerUses;
+        return layer;
+    }
+    if (!layer && m_layers.size() >= kMaxLayers) {
+        layer = &*std::min_element(m_layers.begin(), m_layers.end(),
+                                   [](const Layer& a, const Layer& b) { return a.used < b.used; });
+        SDL_DestroyTexture(layer->texture);
+        *layer = {};
+    }
+    if (!layer) layer = &m_layers.emplace_back();
+    if (layer->texture && (layer->size != size || layer->epoch != epoch)) {
+        SDL_DestroyTexture(layer->texture);
+        layer->texture = nullptr;
+    }
+    SDL_Renderer* sdl = renderer.SdlRenderer();
+    if (!layer->texture) {
+        layer->texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           size.x, size.y);
+        if (!layer->texture) {
+            m_layers.erase(m_layers.begin() + (layer - m_layers.data()));
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(layer->texture, SDL_ScaleModeNearest);
+    }
+    // Every cell placed as on the target, the map's top-left corner at the layer's origin,
+    // copied as it is (alpha included): a cell copied back blends exactly as the tile would.
+    renderer.SetRenderTarget(layer->texture);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(source, Uint8(tint >> 24), Uint8(tint >> 16), Uint8(tint >> 8));
+    SDL_SetTextureAlphaMod(source, Uint8(tint));
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    const SDL_Rect src = ToSdl(from);
+    const float oy = float(size.y);
+    for (int j = 0; j < m_area.height; ++j) {
+        const float y0 = oy + whole.Top(j), y1 = oy + whole.Bottom(j);
+        for (int i = 0; i < m_area.width; ++i) {
+            const float x0 = whole.Left(i), x1 = whole.Left(i + 1);
+            SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopyF(sdl, source, &src, &r);
+        }
+    }
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    renderer.SetRenderTarget(nullptr);
+    layer->tile = &tile;
+    layer->source = source;
+    layer->from = from;
+    layer->tint = tint;
+    layer->size = size;
+    layer->cellW = cellW;
+    layer->cellH = cellH;
+    layer->columns = m_area.width;
+    layer->rows = m_area.height;
+    layer->epoch = epoch;
+    layer->used = ++m_layerUses;
+    return layer;
+}
+
 void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft, float cellW,
                         float cellH) {
     const CellGrid g = GridOver(area, bottomLeft, cellW, cellH);
     // One pass per distinct tile keeps copies of the same texture together (SDL batches them).
     m_drawTiles.clear();
     const Tile* last = nullptr;
+    size_t lastAt = 0;
     for (int j = g.j0; j < g.j1; ++j)
         for (int i = g.i0; i < g.i1; ++i) {
             const Tile* t = m_cells[size_t(i + j * m_area.width)];
-            if (!t || t == last || !t->sprite) continue;
-            last = t;
-            if (std::find(m_drawTiles.begin(), m_drawTiles.end(), t) == m_drawTiles.end())
-                m_drawTiles.push_back(t);
+            if (!t || !t->sprite) continue;
+            if (t != last) {
+                auto it = std::find_if(m_drawTiles.begin(), m_drawTiles.end(),
+                                       [t](const auto& d) { return d.first == t; });
+                if (it == m_drawTiles.end()) it = m_drawTiles.insert(it, {t, 0});
+                last = t;
+                lastAt = size_t(it - m_drawTiles.begin());
+            }
+            ++m_drawTiles[lastAt].second;
         }
+    // Layers serve the backdrop, whose texture keeps what they give.
+    const bool layers = renderer.BackdropArea() != nullptr;
     SDL_Renderer* sdl = renderer.SdlRenderer();
-    for (const Tile* tile : m_drawTiles) {
+    for (const auto& [tile, cells] : m_drawTiles) {
         IntRect src;
         bool opaque = false;
         SDL_Texture* t = renderer.SpriteTexture(*tile->sprite, {cellW, cellH}, src, &opaque);
         if (!t) continue;
-        SDL_SetTextureColorMod(t, ToByte(tile->color.r * color.r), ToByte(tile->color.g * color.g),
-                               ToByte(tile->color.b * color.b));
-        SDL_SetTextureAlphaMod(t, ToByte(tile->color.a * color.a));
+        const Uint8 r = ToByte(tile->color.r * color.r), gr = ToByte(tile->color.g * color.g),
+                    b = ToByte(tile->color.b * color.b), a = ToByte(tile->color.a * color.a);
         // An opaque tile replaces what is under it: no need to blend.
         const bool solid = DrawnSolid(*tile, color, opaque);
-        if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        const SDL_BlendMode blend = solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (layers && cells >= kLayerCells) {
+            if (Layer* layer =
+                    LayerOf(renderer, *tile, t, src, TintBytes(r, gr, b, a), cellW, cellH)) {
+                m_runs.clear();
+                CellRuns(
+                    g, [&](size_t c) { return m_cells[c] == tile; }, m_runs);
+                SDL_SetTextureBlendMode(layer->texture, blend);
+                const int ox = int(g.Left(0)), oy = int(g.Top(m_area.height - 1));
+                for (const IntRect& run : m_runs) {
+                    const SDL_Rect to = ToSdl(run);
+                    const SDL_Rect from{run.x - ox, run.y - oy, run.width, run.height};
+                    SDL_RenderCopy(sdl, layer->texture, &from, &to);
+                }
+                continue;
+            }
+        }
+        SDL_SetTextureColorMod(t, r, gr, b);
+        SDL_SetTextureAlphaMod(t, a);
+        SDL_SetTextureBlendMode(t, blend);
         const SDL_Rect from = ToSdl(src);
         for (int j = g.j0; j < g.j1; ++j) {
             const float y0 = g.Top(j), y1 = g.Bottom(j);
             for (int i = g.i0; i < g.i1; ++i) {
                 if (m_cells[size_t(i + j * m_area.width)] != tile) continue;
                 const float x0 = g.Left(i), x1 = g.Left(i + 1);
-                SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
-                SDL_RenderCopyF(sdl, t, &from, &r);
+                SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+                SDL_RenderCopyF(sdl, t, &from, &rect);
             }
         }
-        if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
 }
 
@@ -349,36 +510,8 @@ void Tilemap::OpaqueCover(Renderer& renderer, const CameraView& view, const IntR
         m_opaqueTiles.emplace_back(tile, o);
         return o;
     };
-    // Rows run upward on the screen: a run with the same columns as one of the row below
-    // (drawn just beneath it) makes that rectangle taller.
-    m_runsBelow.clear();
-    for (int j = g.j0; j < g.j1; ++j) {
-        const int top = int(g.Top(j)), bottom = int(g.Bottom(j));
-        m_runsHere.clear();
-        auto add = [&](int from, int to) {
-            const int x0 = int(g.Left(from)), x1 = int(g.Left(to));
-            for (size_t k : m_runsBelow)
-                if (cover[k].x == x0 && cover[k].width == x1 - x0 && cover[k].y == bottom) {
-                    cover[k].y = top;
-                    cover[k].height += bottom - top;
-                    m_runsHere.push_back(k);
-                    return;
-                }
-            m_runsHere.push_back(cover.size());
-            cover.push_back({x0, top, x1 - x0, bottom - top});
-        };
-        int run = -1;
-        for (int i = g.i0; i < g.i1; ++i) {
-            const bool o = opaque(m_cells[size_t(i + j * m_area.width)]);
-            if (o && run < 0) run = i;
-            if (!o && run >= 0) {
-                add(run, i);
-                run = -1;
-            }
-        }
-        if (run >= 0) add(run, g.i1);
-        std::swap(m_runsBelow, m_runsHere);
-    }
+    CellRuns(
+        g, [&](size_t c) { return opaque(m_cells[c]); }, cover);
 }
 
 bool Tilemap::Placement(const CameraView& view, Vec2& bottomLeft, float& cellW,
@@ -399,10 +532,11 @@ void Tilemap::Draw(Renderer& renderer, const CameraView& view) {
     float cellW = 0.f, cellH = 0.f;
     if (!Placement(view, bottomLeft, cellW, cellH)) return;
     if (const IntRect* area = renderer.BackdropArea()) {
-        if (m_cache) ReleaseTextures();
+        if (m_cache) ReleaseCache();
         DrawCells(renderer, *area, bottomLeft, cellW, cellH);
         return;
     }
+    if (!m_layers.empty()) ReleaseLayers();
     if (!DrawCached(renderer, bottomLeft, cellW, cellH)) {
         ReleaseTextures();
         const RectF& vp = view.viewport;

@@ -82,6 +82,31 @@ private:
         float Bottom(int j) const { return oy - std::round(float(j) * cellH); }
     };
     CellGrid GridOver(const IntRect& area, Vec2 bottomLeft, float cellW, float cellH) const;
+    // The pixel rectangles of the grid's cells for which `in(cell index)` holds: runs along
+    // each row, a run with the same columns as one of the row below making it taller.
+    // Appended to `out`.
+    template <typename In>
+    void CellRuns(const CellGrid& g, In in, std::vector<IntRect>& out);
+    // A texture of the whole map as if every cell held one tile: a board's worth of that
+    // tile is then copied from it in a few rectangles instead of cell by cell.
+    struct Layer {
+        const Tile* tile = nullptr;
+        SDL_Texture* source = nullptr;  // the tile's texture it was drawn from
+        IntRect from;                   // the part of it copied into each cell
+        std::uint32_t tint = 0;         // the colour each cell was copied with, as bytes
+        Int2 size;
+        float cellW = 0.f, cellH = 0.f;
+        int columns = 0, rows = 0;
+        std::uint64_t epoch = 0;
+        std::uint64_t used = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    // The layer of `tile`, drawn from `source` (its `from` part) with `tint`, made or brought
+    // up to date; nullptr when none can be had. Leaves the render target and clip as they were.
+    Layer* LayerOf(Renderer& renderer, const Tile& tile, SDL_Texture* source, const IntRect& from,
+                   std::uint32_t tint, float cellW, float cellH);
+    void ReleaseCache();
+    void ReleaseLayers();
     // Where the map's bottom-left corner lands through `view`, and its cell size in pixels;
     // false when it has no size there.
     bool Placement(const CameraView& view, Vec2& bottomLeft, float& cellW, float& cellH) const;
@@ -113,7 +138,11 @@ private:
     std::vector<Int2> m_backdropCells;  // the first few changed cells
     size_t m_backdropChanged = 0;       // cells changed, at most the whole map
     IntRect m_backdropBox;              // round every changed cell
-    std::vector<const Tile*> m_drawTiles;  // reused by DrawCells
+    std::vector<std::pair<const Tile*, int>> m_drawTiles;  // with their cells; reused by DrawCells
+    std::vector<Layer> m_layers;
+    std::uint64_t m_layerUses = 0;
+    int m_layersAllowed = -1;     // whether this renderer keeps layers (not software); -1 not asked
+    std::vector<IntRect> m_runs;  // reused by DrawCells
     // Reused by OpaqueCover.
     std::vector<std::pair<const Tile*, bool>> m_opaqueTiles;
     std::vector<size_t> m_runsBelow, m_runsHere;

@@ -1,5 +1,6 @@
 // The backdrop: a scene whose background picture and board are kept in the renderer's
 // backdrop must look exactly like the same scene drawn directly, whatever changes.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -72,15 +73,21 @@ protected:
         stripes = MakeSprite("stripes", file, {40.f, 20.f});
         plain = MakeSprite("plain", Svg("plain", "#FFFFFF", 1.f), {40.f, 20.f});
         cat = MakeSprite("cat", Svg("cat", "#FF8000", 1.f), {2.f, 2.f});
-        solid.sprite = MakeSprite("solid", Svg("solid", "#204060", 1.f), {1.f, 1.f});
+        // A square inside, so that a cell drawn out of place shows.
+        solid.sprite = MakeSprite("solid", Svg("solid", "#204060", 1.f, "#80C0E0"), {1.f, 1.f});
         glass.sprite = MakeSprite("glass", Svg("glass", "#FFFFFF", 0.25f), {1.f, 1.f});
     }
 
-    std::string Svg(const std::string& name, const std::string& fill, float opacity) {
+    std::string Svg(const std::string& name, const std::string& fill, float opacity,
+                    const std::string& inner = "") {
         std::string path = tmp.File(name + ".svg");
-        std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
-                            << "<rect width=\"32\" height=\"32\" fill=\"" << fill
-                            << "\" fill-opacity=\"" << opacity << "\"/></svg>";
+        std::ofstream out(path);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
+            << "<rect width=\"32\" height=\"32\" fill=\"" << fill << "\" fill-opacity=\"" << opacity
+            << "\"/>";
+        if (!inner.empty())
+            out << "<rect x=\"4\" y=\"10\" width=\"12\" height=\"16\" fill=\"" << inner << "\"/>";
+        out << "</svg>";
         return path;
     }
     static SpritePtr MakeSprite(const std::string& name, const std::string& file, Vec2 size) {
@@ -91,23 +98,52 @@ protected:
         return Sprite::Create(d);
     }
 
+    // What `w` shows now, as its screenshot keeps it (read back from a window too).
+    std::vector<Color> Picture(World& w) {
+        const std::string file = tmp.File("shot.png");
+        std::vector<Color> pixels;
+        if (!w.renderer.SaveScreenshot(file)) return pixels;
+        SDL_Surface* png = IMG_Load(file.c_str());
+        SDL_Surface* s = png ? SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(png);
+        if (!s) return pixels;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const Uint32 p = static_cast<const Uint32*>(s->pixels)[x + y * s->pitch / 4];
+                pixels.push_back({float((p >> 16) & 0xff) / 255.f, float((p >> 8) & 0xff) / 255.f,
+                                  float(p & 0xff) / 255.f, float(p >> 24) / 255.f});
+            }
+        SDL_FreeSurface(s);
+        return pixels;
+    }
+
     // The first pixel where the two worlds differ, or success. A see-through tile drawn
     // through the tile map's own texture is blended twice and may round two steps away.
-    static ::testing::AssertionResult SamePicture(World& a, World& b) {
+    ::testing::AssertionResult SamePicture(World& a, World& b) {
         constexpr float kTolerance = 2.5f / 255.f;
-        for (int y = 0; y < 180; ++y)
-            for (int x = 0; x < 320; ++x) {
-                Color pa = a.renderer.ReadPixel(x, y), pb = b.renderer.ReadPixel(x, y);
-                if (!Near(pa, pb, kTolerance))
-                    return ::testing::AssertionFailure()
-                           << "pixel " << x << "," << y << ": " << Near(pa, pb, kTolerance).message();
-            }
+        const std::vector<Color> pa = Picture(a), pb = Picture(b);
+        if (pa.size() != 320u * 180u || pb.size() != pa.size())
+            return ::testing::AssertionFailure() << "no picture to compare";
+        for (size_t i = 0; i < pa.size(); ++i)
+            if (!Near(pa[i], pb[i], kTolerance))
+                return ::testing::AssertionFailure()
+                       << "pixel " << i % 320 << "," << i / 320 << ": "
+                       << Near(pa[i], pb[i], kTolerance).message();
         return ::testing::AssertionSuccess();
     }
 };
 
-TEST_F(BackdropFixture, LooksLikeDirectDrawingThroughEveryChange) {
-    World kept(true, stripes, cat, &solid), direct(false, stripes, cat, &solid);
+// Headless (SDL's software renderer) and in a window with the accelerated one, where a
+// board's many cells of one tile are copied from a texture of that tile.
+class BackdropChanges : public BackdropFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BackdropChanges, LooksLikeDirectDrawingThroughEveryChange) {
+    const bool window = GetParam();
+    World kept(true, stripes, cat, &solid, window), direct(false, stripes, cat, &solid, window);
+    if (window)
+        for (World* w : {&kept, &direct})
+            if (!w->renderer.IsDrawing() || w->renderer.BackendName() == "software")
+                GTEST_SKIP() << "no accelerated renderer here";
     struct Step {
         const char* what;
         std::function<void(World&)> change;
@@ -187,6 +223,9 @@ TEST_F(BackdropFixture, LooksLikeDirectDrawingThroughEveryChange) {
     }
     EXPECT_EQ(direct.renderer.BackdropRedraws(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BackdropChanges, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Window" : "Headless"; });
 
 TEST_F(BackdropFixture, KeepsItsPicturesWhileNotRedrawingThem) {
     World kept(true, stripes, cat, &solid), direct(false, stripes, cat, &solid);
