@@ -174,6 +174,16 @@ TEST_P(BackdropChanges, LooksLikeDirectDrawingThroughEveryChange) {
              w.map->SetTilesBlock({12, 0, 12, 14}, std::vector<const Tile*>(12 * 14, &solid));
          },
          false},
+        {"the whole board see-through",
+         [&](World& w) {
+             w.map->SetTilesBlock({0, 0, 24, 14}, std::vector<const Tile*>(24 * 14, &glass));
+         },
+         false},
+        {"half of it solid again",
+         [&](World& w) {
+             w.map->SetTilesBlock({12, 0, 12, 14}, std::vector<const Tile*>(12 * 14, &solid));
+         },
+         false},
         {"two far corners",
          [&](World& w) {
              for (int i = 0; i < 10; ++i) {
