@@ -107,9 +107,6 @@ bool Backdrop::MakeTexture() {
     if (!m_texture) return true;
     SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
-    // SDL's software renderer works out a scaled copy's source again for the clipped part,
-    // so a picture drawn in pieces would show seams: there it is drawn whole.
-    m_clipKeepsPixels = m_renderer.BackendName() != "software";
     m_size = size;
     m_epoch = m_renderer.TextureEpoch();
     return true;
@@ -239,7 +236,9 @@ void Backdrop::Redraw(const Camera& camera, const CameraView& view,
 void Backdrop::SplitByCover(const CameraView& view, const std::vector<Drawable*>& sorted,
                             size_t count) {
     if (m_pieces.size() < count + 1) m_pieces.resize(count + 1);
-    if (!m_clipKeepsPixels) {
+    // SDL's software renderer works out a scaled copy's source again for the clipped part,
+    // so a picture drawn in pieces would show seams: there it is drawn whole.
+    if (!m_renderer.Accelerated()) {
         for (size_t i = 0; i <= count; ++i) m_pieces[i].assign(1, m_area);
         return;
     }

@@ -106,7 +106,6 @@ private:
     std::vector<IntRect> m_cover;                // reused by SplitByCover
     std::vector<std::vector<IntRect>> m_pieces;  // reused by SplitByCover
     Uncovered m_uncovered;
-    bool m_clipKeepsPixels = false;  // a clipped draw gives the same pixels (not software)
 };
 
 }  // namespace render_detail

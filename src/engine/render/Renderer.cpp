@@ -209,6 +209,12 @@ std::string Renderer::BackendName() const {
     return info.name ? info.name : "";
 }
 
+bool Renderer::Accelerated() const {
+    SDL_RendererInfo info;
+    return m_sdl && SDL_GetRendererInfo(m_sdl, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
+
 // --- Window events ------------------------------------------------------------------------
 
 void Renderer::ToggleFullscreen() {

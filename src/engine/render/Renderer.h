@@ -106,6 +106,9 @@ public:
     SDL_Renderer* SdlRenderer() const { return m_sdl; }
     // The SDL renderer's name ("opengl", "software"...), empty when not drawing.
     std::string BackendName() const;
+    // Whether drawing goes through an accelerated renderer, not SDL's software one (headless,
+    // and the fallback). False when not drawing.
+    bool Accelerated() const;
 
     // --- Window events ----------------------------------------------------------------------
     // Switches between a window and desktop fullscreen (F11). Leaving fullscreen gives the

@@ -181,7 +181,6 @@ Bounds Tilemap::WorldBounds() const {
 void Tilemap::ReleaseTextures() {
     ReleaseCache();
     ReleaseLayers();
-    m_layersAllowed = -1;
 }
 
 void Tilemap::ReleaseCache() {
@@ -335,6 +334,21 @@ void Tilemap::CellRuns(const CellGrid& g, In in, std::vector<IntRect>& out) {
     }
 }
 
+template <typename In>
+void Tilemap::CopyCells(SDL_Renderer* sdl, SDL_Texture* texture, const IntRect& from,
+                        const CellGrid& g, In in) const {
+    const SDL_Rect src = ToSdl(from);
+    for (int j = g.j0; j < g.j1; ++j) {
+        const float y0 = g.Top(j), y1 = g.Bottom(j);
+        for (int i = g.i0; i < g.i1; ++i) {
+            if (!in(size_t(i + j * m_area.width))) continue;
+            const float x0 = g.Left(i), x1 = g.Left(i + 1);
+            const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopyF(sdl, texture, &src, &r);
+        }
+    }
+}
+
 namespace {
 
 // At least this many cells of one tile in a backdrop redraw are copied from its layer.
@@ -351,10 +365,10 @@ std::uint32_t TintBytes(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
 Tilemap::Layer* Tilemap::LayerOf(Renderer& renderer, const Tile& tile, SDL_Texture* source,
                                  const IntRect& from, std::uint32_t tint, float cellW,
                                  float cellH) {
-    if (m_layersAllowed < 0) m_layersAllowed = renderer.BackendName() != "software";
-    if (m_layersAllowed == 0) return nullptr;
-    const CellGrid whole = GridOver({0, 0, 0, 0}, {0.f, 0.f}, cellW, cellH);
-    const Int2 size{int(whole.Left(m_area.width)), int(-whole.Top(m_area.height - 1))};
+    // SDL's software renderer copies cells cheaply, and its pictures stay as they always were.
+    if (!renderer.Accelerated()) return nullptr;
+    const Int2 size{int(std::round(float(m_area.width) * cellW)),
+                    int(std::round(float(m_area.height) * cellH))};
     if (size.x <= 0 || size.y <= 0 || size.x > renderer.MaxTextureSize() ||
         size.y > renderer.MaxTextureSize() || long(size.x) * size.y > kMaxCachePixels)
         return nullptr;
@@ -399,16 +413,8 @@ Tilemap::Layer* Tilemap::LayerOf(Renderer& renderer, const Tile& tile, SDL_Textu
     SDL_SetTextureColorMod(source, Uint8(tint >> 24), Uint8(tint >> 16), Uint8(tint >> 8));
     SDL_SetTextureAlphaMod(source, Uint8(tint));
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    const SDL_Rect src = ToSdl(from);
-    const float oy = float(size.y);
-    for (int j = 0; j < m_area.height; ++j) {
-        const float y0 = oy + whole.Top(j), y1 = oy + whole.Bottom(j);
-        for (int i = 0; i < m_area.width; ++i) {
-            const float x0 = whole.Left(i), x1 = whole.Left(i + 1);
-            SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderCopyF(sdl, source, &src, &r);
-        }
-    }
+    const CellGrid whole{0.f, float(size.y), cellW, cellH, 0, m_area.width, 0, m_area.height};
+    CopyCells(sdl, source, from, whole, [](size_t) { return true; });
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     renderer.SetRenderTarget(nullptr);
     layer->tile = &tile;
@@ -477,16 +483,7 @@ void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft
         SDL_SetTextureColorMod(t, r, gr, b);
         SDL_SetTextureAlphaMod(t, a);
         SDL_SetTextureBlendMode(t, blend);
-        const SDL_Rect from = ToSdl(src);
-        for (int j = g.j0; j < g.j1; ++j) {
-            const float y0 = g.Top(j), y1 = g.Bottom(j);
-            for (int i = g.i0; i < g.i1; ++i) {
-                if (m_cells[size_t(i + j * m_area.width)] != tile) continue;
-                const float x0 = g.Left(i), x1 = g.Left(i + 1);
-                SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
-                SDL_RenderCopyF(sdl, t, &from, &rect);
-            }
-        }
+        CopyCells(sdl, t, src, g, [&](size_t c) { return m_cells[c] == tile; });
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
 }

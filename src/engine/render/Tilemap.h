@@ -20,6 +20,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/Tile.h"
 
+struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
@@ -87,6 +88,11 @@ private:
     // Appended to `out`.
     template <typename In>
     void CellRuns(const CellGrid& g, In in, std::vector<IntRect>& out);
+    // Copies the `from` part of `texture` into each of the grid's cells for which
+    // `in(cell index)` holds.
+    template <typename In>
+    void CopyCells(SDL_Renderer* sdl, SDL_Texture* texture, const IntRect& from,
+                   const CellGrid& g, In in) const;
     // A texture of the whole map as if every cell held one tile: a board's worth of that
     // tile is then copied from it in a few rectangles instead of cell by cell.
     struct Layer {
@@ -141,7 +147,6 @@ private:
     std::vector<std::pair<const Tile*, int>> m_drawTiles;  // with their cells; reused by DrawCells
     std::vector<Layer> m_layers;
     std::uint64_t m_layerUses = 0;
-    int m_layersAllowed = -1;     // whether this renderer keeps layers (not software); -1 not asked
     std::vector<IntRect> m_runs;  // reused by DrawCells
     // Reused by OpaqueCover.
     std::vector<std::pair<const Tile*, bool>> m_opaqueTiles;

@@ -142,7 +142,7 @@ TEST_P(BackdropChanges, LooksLikeDirectDrawingThroughEveryChange) {
     World kept(true, stripes, cat, &solid, window), direct(false, stripes, cat, &solid, window);
     if (window)
         for (World* w : {&kept, &direct})
-            if (!w->renderer.IsDrawing() || w->renderer.BackendName() == "software")
+            if (!w->renderer.Accelerated())
                 GTEST_SKIP() << "no accelerated renderer here";
     struct Step {
         const char* what;
@@ -268,7 +268,7 @@ public:
 TEST_F(BackdropFixture, DrawsNothingBeneathOpaqueCells) {
     World kept(true, stripes, cat, &solid, true), direct(false, stripes, cat, &solid, true);
     for (World* w : {&kept, &direct})
-        if (!w->renderer.IsDrawing() || w->renderer.BackendName() == "software")
+        if (!w->renderer.Accelerated())
             GTEST_SKIP() << "no accelerated renderer here";
     std::vector<const Tile*> board(24 * 14, &solid);
     for (int i = 5; i < 9; ++i) board[size_t(i + 6 * 24)] = &glass;  // a see-through run
