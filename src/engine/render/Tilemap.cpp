@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
@@ -393,19 +394,25 @@ Tilemap::Layer* Tilemap::LayerOf(Renderer& renderer, const Tile& tile, SDL_Textu
         SDL_DestroyTexture(layer->texture);
         layer->texture = nullptr;
     }
+    // Drawn on a scratch target, then kept in a plain texture: Mesa's CPU renderer waits (about
+    // a millisecond) when a redraw copies from drawn textures, and not when it copies from
+    // plain ones.
     SDL_Renderer* sdl = renderer.SdlRenderer();
-    if (!layer->texture) {
-        layer->texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    SDL_Texture* scratch =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!layer->texture)
+        layer->texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                            size.x, size.y);
-        if (!layer->texture) {
-            m_layers.erase(m_layers.begin() + (layer - m_layers.data()));
-            return nullptr;
-        }
-        SDL_SetTextureScaleMode(layer->texture, SDL_ScaleModeNearest);
+    if (!scratch || !layer->texture) {
+        if (scratch) SDL_DestroyTexture(scratch);
+        if (layer->texture) SDL_DestroyTexture(layer->texture);
+        m_layers.erase(m_layers.begin() + (layer - m_layers.data()));
+        return nullptr;
     }
+    SDL_SetTextureScaleMode(layer->texture, SDL_ScaleModeNearest);
     // Every cell placed as on the target, the map's top-left corner at the layer's origin,
     // copied as it is (alpha included): a cell copied back blends exactly as the tile would.
-    renderer.SetRenderTarget(layer->texture);
+    renderer.SetRenderTarget(scratch);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
     SDL_RenderClear(sdl);
@@ -416,7 +423,17 @@ Tilemap::Layer* Tilemap::LayerOf(Renderer& renderer, const Tile& tile, SDL_Textu
     const CellGrid whole{0.f, float(size.y), cellW, cellH, 0, m_area.width, 0, m_area.height};
     CopyCells(sdl, source, from, whole, [](size_t) { return true; });
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    std::vector<Uint32> pixels(size_t(size.x) * size_t(size.y));
+    const bool read = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                           size.x * 4) == 0 &&
+                      SDL_UpdateTexture(layer->texture, nullptr, pixels.data(), size.x * 4) == 0;
     renderer.SetRenderTarget(nullptr);
+    SDL_DestroyTexture(scratch);
+    if (!read) {
+        SDL_DestroyTexture(layer->texture);
+        m_layers.erase(m_layers.begin() + (layer - m_layers.data()));
+        return nullptr;
+    }
     layer->tile = &tile;
     layer->source = source;
     layer->from = from;
