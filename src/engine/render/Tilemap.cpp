@@ -192,8 +192,39 @@ void Tilemap::ReleaseCache() {
 }
 
 void Tilemap::ReleaseLayers() {
-    for (Layer& l : m_layers) SDL_DestroyTexture(l.texture);
+    for (Layer& l : m_layers) DestroyLayerTextures(l);
     m_layers.clear();
+}
+
+void Tilemap::DestroyLayerTextures(Layer& layer) {
+    if (layer.texture) SDL_DestroyTexture(layer.texture);
+    if (layer.drawn) SDL_DestroyTexture(layer.drawn);
+    layer.texture = layer.drawn = nullptr;
+}
+
+void Tilemap::SettleLayers(Renderer& renderer) {
+    for (Layer& l : m_layers) {
+        if (!l.drawn || renderer.TextureEpoch() != l.epoch) continue;
+        SDL_Renderer* sdl = renderer.SdlRenderer();
+        SDL_Texture* plain = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STATIC, l.size.x, l.size.y);
+        std::vector<Uint32> pixels(size_t(l.size.x) * size_t(l.size.y));
+        renderer.SetRenderTarget(l.drawn);
+        const bool read = plain &&
+                          SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                               pixels.data(), l.size.x * 4) == 0 &&
+                          SDL_UpdateTexture(plain, nullptr, pixels.data(), l.size.x * 4) == 0;
+        renderer.SetRenderTarget(nullptr);
+        if (!read) {
+            // The drawn texture serves on.
+            if (plain) SDL_DestroyTexture(plain);
+            continue;
+        }
+        SDL_SetTextureScaleMode(plain, SDL_ScaleModeNearest);
+        SDL_DestroyTexture(l.drawn);
+        l.drawn = nullptr;
+        l.texture = plain;
+    }
 }
 
 bool Tilemap::DrawCached(Renderer& renderer, Vec2 bottomLeft, float cellW, float cellH) {
@@ -386,33 +417,27 @@ Tilemap::Layer* Tilemap::LayerOf(Renderer& renderer, const Tile& tile, SDL_Textu
     if (!layer && m_layers.size() >= kMaxLayers) {
         layer = &*std::min_element(m_layers.begin(), m_layers.end(),
                                    [](const Layer& a, const Layer& b) { return a.used < b.used; });
-        SDL_DestroyTexture(layer->texture);
+        DestroyLayerTextures(*layer);
         *layer = {};
     }
     if (!layer) layer = &m_layers.emplace_back();
-    if (layer->texture && (layer->size != size || layer->epoch != epoch)) {
-        SDL_DestroyTexture(layer->texture);
-        layer->texture = nullptr;
-    }
-    // Drawn on a scratch target, then kept in a plain texture: Mesa's CPU renderer waits (about
-    // a millisecond) when a redraw copies from drawn textures, and not when it copies from
-    // plain ones.
+    // Drawn again: what it holds is of another look.
+    DestroyLayerTextures(*layer);
+    // Drawn on a render target, copied from it in this frame, and read back into a plain
+    // texture in the next (SettleLayers), once the drawing is done and reading it waits for
+    // nothing: Mesa's CPU renderer waits (about a millisecond) in a redraw that copies from
+    // two drawn textures, and not when they are plain ones.
     SDL_Renderer* sdl = renderer.SdlRenderer();
-    SDL_Texture* scratch =
+    layer->drawn =
         SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
-    if (!layer->texture)
-        layer->texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           size.x, size.y);
-    if (!scratch || !layer->texture) {
-        if (scratch) SDL_DestroyTexture(scratch);
-        if (layer->texture) SDL_DestroyTexture(layer->texture);
+    if (!layer->drawn) {
         m_layers.erase(m_layers.begin() + (layer - m_layers.data()));
         return nullptr;
     }
-    SDL_SetTextureScaleMode(layer->texture, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(layer->drawn, SDL_ScaleModeNearest);
     // Every cell placed as on the target, the map's top-left corner at the layer's origin,
     // copied as it is (alpha included): a cell copied back blends exactly as the tile would.
-    renderer.SetRenderTarget(scratch);
+    renderer.SetRenderTarget(layer->drawn);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
     SDL_RenderClear(sdl);
@@ -423,17 +448,7 @@ Tilemap::Layer* Tilemap::LayerOf(Renderer& renderer, const Tile& tile, SDL_Textu
     const CellGrid whole{0.f, float(size.y), cellW, cellH, 0, m_area.width, 0, m_area.height};
     CopyCells(sdl, source, from, whole, [](size_t) { return true; });
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-    std::vector<Uint32> pixels(size_t(size.x) * size_t(size.y));
-    const bool read = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                           size.x * 4) == 0 &&
-                      SDL_UpdateTexture(layer->texture, nullptr, pixels.data(), size.x * 4) == 0;
     renderer.SetRenderTarget(nullptr);
-    SDL_DestroyTexture(scratch);
-    if (!read) {
-        SDL_DestroyTexture(layer->texture);
-        m_layers.erase(m_layers.begin() + (layer - m_layers.data()));
-        return nullptr;
-    }
     layer->tile = &tile;
     layer->source = source;
     layer->from = from;
@@ -487,12 +502,13 @@ void Tilemap::DrawCells(Renderer& renderer, const IntRect& area, Vec2 bottomLeft
                 m_runs.clear();
                 CellRuns(
                     g, [&](size_t c) { return m_cells[c] == tile; }, m_runs);
-                SDL_SetTextureBlendMode(layer->texture, blend);
+                SDL_Texture* copied = layer->texture ? layer->texture : layer->drawn;
+                SDL_SetTextureBlendMode(copied, blend);
                 const int ox = int(g.Left(0)), oy = int(g.Top(m_area.height - 1));
                 for (const IntRect& run : m_runs) {
                     const SDL_Rect to = ToSdl(run);
                     const SDL_Rect from{run.x - ox, run.y - oy, run.width, run.height};
-                    SDL_RenderCopy(sdl, layer->texture, &from, &to);
+                    SDL_RenderCopy(sdl, copied, &from, &to);
                 }
                 continue;
             }
@@ -561,6 +577,8 @@ void Tilemap::Draw(Renderer& renderer, const CameraView& view) {
 }
 
 bool Tilemap::TakeBackdropChanges(const CameraView& view, std::vector<IntRect>& changed) {
+    // Asked in every frame before any redraw: layers drawn in the frame before are read back.
+    if (m_renderer && !m_layers.empty()) SettleLayers(*m_renderer);
     Look now{transform().Position().XY(), transform().LossyScale(), color, m_area,
              view.pixelsPerUnit};
     bool same = m_backdropSeen && !m_backdropAll && now == m_backdropLook;

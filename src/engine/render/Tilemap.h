@@ -105,12 +105,16 @@ private:
         int columns = 0, rows = 0;
         std::uint64_t epoch = 0;
         std::uint64_t used = 0;
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // plain, read back from the drawn one
+        SDL_Texture* drawn = nullptr;    // the render target it was drawn on, until read back
     };
     // The layer of `tile`, drawn from `source` (its `from` part) with `tint`, made or brought
     // up to date; nullptr when none can be had. Leaves the render target and clip as they were.
     Layer* LayerOf(Renderer& renderer, const Tile& tile, SDL_Texture* source, const IntRect& from,
                    std::uint32_t tint, float cellW, float cellH);
+    // Reads the layers drawn in an earlier frame back into plain textures.
+    void SettleLayers(Renderer& renderer);
+    static void DestroyLayerTextures(Layer& layer);
     void ReleaseCache();
     void ReleaseLayers();
     // Where the map's bottom-left corner lands through `view`, and its cell size in pixels;
