@@ -109,7 +109,7 @@ private:
     std::uint64_t m_frames = 0;
 };
 
-void Run(benchmark::State& state, Pass pass) {
+void BM_Floor(benchmark::State& state, Pass pass) {
     Window window;
     if (!window.Open()) {
         state.SkipWithError("no window with the accelerated renderer (set DISPLAY, e.g. Xvfb)");
@@ -119,31 +119,12 @@ void Run(benchmark::State& state, Pass pass) {
     for (auto _ : state) window.Frame(pass);
 }
 
-void BM_Floor_OneCopy(benchmark::State& state) {
-    Run(state, Pass::None);
-}
-void BM_Floor_SampledPass_Pixel(benchmark::State& state) {
-    Run(state, Pass::Pixel);
-}
-void BM_Floor_SampledPass_Board(benchmark::State& state) {
-    Run(state, Pass::Board);
-}
-void BM_Floor_SampledPass_TwoDrawn(benchmark::State& state) {
-    Run(state, Pass::TwoDrawn);
-}
-void BM_Floor_SampledPass_TwoPlain(benchmark::State& state) {
-    Run(state, Pass::TwoPlain);
-}
-void BM_Floor_UnsampledPass_Pixel(benchmark::State& state) {
-    Run(state, Pass::Unsampled);
-}
-
 }  // namespace
 
-BENCHMARK(BM_Floor_OneCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Floor_SampledPass_Pixel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Floor_SampledPass_Board)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Floor_SampledPass_TwoDrawn)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Floor_SampledPass_TwoPlain)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Floor_UnsampledPass_Pixel)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Floor, OneCopy, Pass::None)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Floor, SampledPass_Pixel, Pass::Pixel)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Floor, SampledPass_Board, Pass::Board)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Floor, SampledPass_TwoDrawn, Pass::TwoDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Floor, SampledPass_TwoPlain, Pass::TwoPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Floor, UnsampledPass_Pixel, Pass::Unsampled)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -417,8 +417,6 @@ Tilemap::Layer* Tilemap::LayerOf(Renderer& renderer, const Tile& tile, SDL_Textu
     if (!layer && m_layers.size() >= kMaxLayers) {
         layer = &*std::min_element(m_layers.begin(), m_layers.end(),
                                    [](const Layer& a, const Layer& b) { return a.used < b.used; });
-        DestroyLayerTextures(*layer);
-        *layer = {};
     }
     if (!layer) layer = &m_layers.emplace_back();
     // Drawn again: what it holds is of another look.
